@@ -1,0 +1,36 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "table.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace lexicon {
+
+inline constexpr const char *roots_file_name = "roots.csv";
+inline constexpr const char *affixes_file_name = "affixes_standard.csv";
+
+struct lexicon_tables {
+    LexiconTable roots_df;
+    LexiconTable affixes_df;
+};
+
+struct load_failure {
+    bool missing_file = false; ///< a lexicon file does not exist: the one failure the window reports
+    std::string message; ///< one line for the standard error stream, naming the file
+};
+
+struct load_result {
+    std::optional<lexicon_tables> tables; ///< set on success
+    load_failure failure; ///< meaningful when tables is empty
+};
+
+/// Reads roots.csv, then affixes_standard.csv, from folder. When roots.csv is missing the affixes file
+/// is never opened. A folder named like a lexicon file, or a file that cannot be read, is a read
+/// failure, not a missing file.
+load_result load_lexicon(const std::filesystem::path &folder);
+
+} // namespace lexicon

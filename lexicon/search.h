@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "table.h"
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexicon {
+
+/// The characters whose presence marks a query as Ithkuil (UTF-8).
+inline constexpr std::string_view special_chars = "čšžřûîáàéíóúëäïöüʻ’ːˇ˘";
+
+/// A search that cannot run or finish: an invalid pattern (with PCRE2's message and offset), or a
+/// match that failed (match limit, JIT stack). Never reported as "no match".
+struct search_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// True when text holds a character of special_chars, or is at most three code points long.
+///
+/// | text     | result |
+/// |----------|--------|
+/// | "sun"    | true   |
+/// | "water"  | false  |
+/// | "kšt"    | true   |
+/// | "lzdr"   | false  |
+/// | "c\u030C" | true (two code points) |
+bool looks_ithkuilish(std::string_view text);
+
+/// The search field's text trimmed of white space and lowercased: "  ŠAT\u00A0" -> "šat".
+std::string normalize_query(std::string_view raw);
+
+/// Columns searched for query in a table with these column names: for an Ithkuil-looking query the
+/// names containing "root" or "affix" (lowercased), possibly none; otherwise those containing "mean",
+/// "gloss" or "def", or every column when none does.
+std::vector<std::size_t> search_columns(const std::vector<std::string> &columns, std::string_view query);
+
+/// The table a category searches: "Roots", "Affixes", or anything else for the combined table.
+table_view table_for_category(const LexiconTable &roots_df, const LexiconTable &affixes_df,
+                              std::string_view category);
+
+/// Every row of the category's table whose chosen cells, lowercased, contain a match of query (a
+/// normalised, non-empty query read as a Perl-style regular expression), in table order, with all
+/// the table's columns. Throws search_error.
+table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df, std::string_view query,
+                          std::string_view category);
+
+} // namespace lexicon

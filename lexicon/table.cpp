@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "table.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace lexicon {
+
+namespace {
+
+std::string_view slice(const std::string &text, const std::vector<std::uint32_t> &ends, std::size_t row)
+{
+    const std::uint32_t begin = row == 0 ? 0 : ends[row - 1];
+    return std::string_view(text).substr(begin, ends[row] - begin);
+}
+
+} // namespace
+
+std::string_view cell_text(const LexiconTable &table, std::size_t row, std::size_t column)
+{
+    const column_cells &cells = table.cells[column];
+    return slice(cells.text, cells.ends, row);
+}
+
+std::string_view folded_text(const LexiconTable &table, std::size_t row, std::size_t column)
+{
+    const column_cells &cells = table.cells[column];
+    return slice(cells.folded, cells.folded_ends, row);
+}
+
+table_view whole_table(const LexiconTable &table)
+{
+    table_view view;
+    view.columns = table.columns;
+    table_view::part part { &table, {} };
+    part.column_of.resize(table.columns.size());
+    std::iota(part.column_of.begin(), part.column_of.end(), std::size_t { 0 });
+    view.parts.push_back(std::move(part));
+    view.rows.resize(table.row_count);
+    std::iota(view.rows.begin(), view.rows.end(), std::uint32_t { 0 });
+    return view;
+}
+
+table_view combined_table(const LexiconTable &roots_df, const LexiconTable &affixes_df)
+{
+    table_view view = whole_table(roots_df);
+    for (const std::string &name : affixes_df.columns) {
+        if (std::find(view.columns.begin(), view.columns.end(), name) == view.columns.end())
+            view.columns.push_back(name);
+    }
+    view.parts[0].column_of.resize(view.columns.size(), table_view::npos);
+
+    table_view::part affixes { &affixes_df, {} };
+    for (const std::string &name : view.columns) {
+        const auto found = std::find(affixes_df.columns.begin(), affixes_df.columns.end(), name);
+        affixes.column_of.push_back(found == affixes_df.columns.end()
+                ? table_view::npos
+                : static_cast<std::size_t>(found - affixes_df.columns.begin()));
+    }
+    view.parts.push_back(std::move(affixes));
+
+    const auto total = static_cast<std::uint32_t>(roots_df.row_count + affixes_df.row_count);
+    view.rows.resize(total);
+    std::iota(view.rows.begin(), view.rows.end(), std::uint32_t { 0 });
+    return view;
+}
+
+part_row locate_row(const table_view &view, std::uint32_t view_row)
+{
+    std::size_t row = view_row;
+    for (std::size_t p = 0; p + 1 < view.parts.size(); ++p) {
+        if (row < view.parts[p].table->row_count)
+            return { p, row };
+        row -= view.parts[p].table->row_count;
+    }
+    return { view.parts.size() - 1, row };
+}
+
+std::string_view cell_text(const table_view &view, std::size_t i, std::size_t column)
+{
+    const part_row where = locate_row(view, view.rows[i]);
+    const table_view::part &part = view.parts[where.part];
+    const std::size_t source_column = part.column_of[column];
+    if (source_column == table_view::npos)
+        return {};
+    return cell_text(*part.table, where.row, source_column);
+}
+
+} // namespace lexicon

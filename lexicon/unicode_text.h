@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// All functions take and return UTF-8 that has already been checked to be valid.
+namespace lexicon {
+
+/// Removes leading and trailing characters with the Unicode White_Space property (U+00A0 included).
+std::string_view trim_white_space(std::string_view text);
+
+/// Full default lowercase mapping, as the root locale defines it: "ÄČ" -> "äč", "İ" -> "i̇" (i plus
+/// U+0307), "ΟΔΟΣ" -> "οδος" with a final sigma. No normalisation: c plus U+030C stays two code points.
+std::string fold_case(std::string_view text);
+
+/// Appends fold_case(text) to out; pure ASCII takes a fast path that never calls into ICU.
+void append_folded(std::string &out, std::string_view text);
+
+/// Number of Unicode code points.
+std::size_t code_point_count(std::string_view text);
+
+/// Offset of the first byte that does not belong to well-formed UTF-8 (overlong forms and encoded
+/// surrogates are not well-formed), or npos when the whole text is valid.
+std::size_t find_invalid_utf8(std::string_view text);
+
+} // namespace lexicon
