@@ -14,5 +14,5 @@ apt-get install -y --no-install-recommends \
     qt6-base-dev libqt6svg6 \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang libclang-rt-14-dev \
-    xvfb xauth fonts-dejavu-core \
+    xvfb xauth xdotool fonts-dejavu-core \
     desktop-file-utils appstream
