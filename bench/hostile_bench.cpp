@@ -1,0 +1,119 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+// Hostile patterns over the category "All" of the benchmark lexicon: each search either completes
+// (completed=1, rows = its row count) or stops with a search_error (search_error=1, the message in the
+// label). Either way the time is what a person would wait.
+#include "bench_support.h"
+#include "search.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const lexicon::lexicon_tables *tables = nullptr;
+
+struct hostile_case
+{
+    std::string name;
+    std::string pattern;
+};
+
+// Single words, as a person might paste a word list: most cells match one of them early.
+std::string word_alternation(const std::vector<std::string> &words, std::size_t branch_count)
+{
+    std::string out = "(";
+    for (std::size_t i = 0; i < branch_count; ++i) {
+        if (i > 0)
+            out += '|';
+        out += words[i % words.size()];
+        if (i >= words.size())
+            out += 's';
+    }
+    out += ')';
+    return out;
+}
+
+// Word pairs that the glosses are unlikely to hold, so that most cells try every branch.
+std::string pair_alternation(const std::vector<std::string> &words, std::size_t branch_count)
+{
+    std::string out = "(";
+    for (std::size_t i = 0; i < branch_count; ++i) {
+        if (i > 0)
+            out += '|';
+        out += words[i % words.size()];
+        out += ' ';
+        out += words[(i * 7 + 3) % words.size()];
+    }
+    out += ')';
+    return out;
+}
+
+std::string nested(std::size_t depth)
+{
+    return std::string(depth, '(') + "a" + std::string(depth, ')');
+}
+
+std::vector<hostile_case> hostile_cases()
+{
+    const auto words = lexicon_bench::license_words();
+    const auto words_2000 = word_alternation(words, 2000);
+    const auto pairs_400 = pair_alternation(words, 400);
+    const auto pairs_2000 = pair_alternation(words, 2000);
+    return {
+        {"(a+)+$", "(a+)+$"},
+        {"(a|aa)*c", "(a|aa)*c"},
+        {"(x+x+)+y", "(x+x+)+y"},
+        {"(.*a){12}", "(.*a){12}"},
+        {"alternation_2000_words_" + std::to_string(words_2000.size()) + "_chars", words_2000},
+        {"alternation_400_pairs_" + std::to_string(pairs_400.size()) + "_chars", pairs_400},
+        {"alternation_2000_pairs_" + std::to_string(pairs_2000.size()) + "_chars", pairs_2000},
+        {"nested_200", nested(200)},
+        {"nested_10000", nested(10000)},
+        {"x*", "x*"},
+        {".", "."},
+    };
+}
+
+void bench_hostile(benchmark::State &state, const std::string &query)
+{
+    std::size_t rows = 0;
+    std::string error;
+    for (auto _ : state) {
+        try {
+            const auto result = lexicon::search_lexicon(tables->roots_df, tables->affixes_df, query, "All");
+            rows = result.rows.size();
+            error.clear();
+        } catch (const lexicon::search_error &e) {
+            rows = 0;
+            error = e.what();
+        }
+    }
+    state.counters["completed"] = error.empty() ? 1 : 0;
+    state.counters["search_error"] = error.empty() ? 0 : 1;
+    state.counters["rows"] = static_cast<double>(rows);
+    constexpr std::size_t label_limit = 100;
+    state.SetLabel(error.empty()         ? "completed"
+            : error.size() > label_limit ? "search_error: " + error.substr(0, label_limit) + "..."
+                                         : "search_error: " + error);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    static const auto loaded = lexicon_bench::load_or_exit(lexicon_bench::bench_lexicon());
+    tables = &loaded;
+    for (const auto &hostile : hostile_cases()) {
+        const auto query = lexicon::normalize_query(hostile.pattern);
+        benchmark::RegisterBenchmark(("hostile/" + hostile.name).c_str(), [query](benchmark::State &state) {
+            bench_hostile(state, query);
+        })->Unit(benchmark::kMillisecond);
+    }
+    return lexicon_bench::run_benchmarks({{"hostile/", "ms", true, 1000}});
+}

@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+// One search over the category "All" of the benchmark lexicon, loaded once, per query; rows is the
+// result's row count.
+#include "bench_support.h"
+#include "search.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+const lexicon::lexicon_tables *tables = nullptr;
+
+void bench_search(benchmark::State &state, const std::string &query)
+{
+    std::size_t rows = 0;
+    try {
+        for (auto _ : state) {
+            const auto result = lexicon::search_lexicon(tables->roots_df, tables->affixes_df, query, "All");
+            rows = result.rows.size();
+            benchmark::DoNotOptimize(result.rows.data());
+        }
+    } catch (const lexicon::search_error &e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    static const auto loaded = lexicon_bench::load_or_exit(lexicon_bench::bench_lexicon());
+    tables = &loaded;
+    for (const std::string_view raw :
+        {std::string_view("water"), std::string_view("^ka"), std::string_view("a.c"),
+            std::string_view("light|dark"), std::string_view("sun"), lexicon_bench::no_hit_query}) {
+        const auto query = lexicon::normalize_query(raw);
+        benchmark::RegisterBenchmark(("search_all/" + query).c_str(), [query](benchmark::State &state) {
+            bench_search(state, query);
+        })->Unit(benchmark::kMillisecond);
+    }
+    return lexicon_bench::run_benchmarks({{"search_all/", "ms", true, 30}});
+}
