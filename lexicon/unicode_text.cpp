@@ -2,60 +2,60 @@
 // SPDX-License-Identifier: MIT
 #include "unicode_text.h"
 
-#include <unicode/ucasemap.h>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 namespace lexicon {
 
 namespace {
 
-bool is_white_space(UChar32 c)
-{
-    return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
-}
-
-struct case_map_closer {
-    void operator()(UCaseMap *map) const { ucasemap_close(map); }
-};
-
-UCaseMap *root_case_map()
-{
-    // The root locale ("") gives the default mapping; a Turkish or Lithuanian user locale must not
-    // change what a query matches.
-    thread_local std::unique_ptr<UCaseMap, case_map_closer> map = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<UCaseMap, case_map_closer> opened(ucasemap_open("", 0, &status));
-        if (U_FAILURE(status))
-            throw std::runtime_error(std::string("cannot open the ICU case map: ") + u_errorName(status));
-        return opened;
-    }();
-    return map.get();
-}
-
-bool is_ascii(std::string_view text)
-{
-    const char *p = text.data();
-    std::size_t n = text.size();
-    while (n >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        if (word & 0x8080808080808080ULL)
-            return false;
-        p += 8;
-        n -= 8;
+    bool is_white_space(UChar32 c)
+    {
+        return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE);
     }
-    while (n--) {
-        if (static_cast<unsigned char>(*p++) & 0x80)
-            return false;
+
+    struct case_map_closer
+    {
+        void operator()(UCaseMap *map) const { ucasemap_close(map); }
+    };
+
+    UCaseMap *root_case_map()
+    {
+        // The root locale ("") gives the default mapping; a Turkish or Lithuanian user locale must not
+        // change what a query matches.
+        thread_local std::unique_ptr<UCaseMap, case_map_closer> map = [] {
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<UCaseMap, case_map_closer> opened(ucasemap_open("", 0, &status));
+            if (U_FAILURE(status))
+                throw std::runtime_error(std::string("cannot open the ICU case map: ") + u_errorName(status));
+            return opened;
+        }();
+        return map.get();
     }
-    return true;
-}
+
+    bool is_ascii(std::string_view text)
+    {
+        const char *p = text.data();
+        std::size_t n = text.size();
+        while (n >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ULL)
+                return false;
+            p += 8;
+            n -= 8;
+        }
+        while (n--) {
+            if (static_cast<unsigned char>(*p++) & 0x80)
+                return false;
+        }
+        return true;
+    }
 
 } // namespace
 
@@ -63,24 +63,21 @@ std::string_view trim_white_space(std::string_view text)
 {
     const auto *s = reinterpret_cast<const std::uint8_t *>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t begin = 0;
-    while (begin < length) {
-        std::int32_t next = begin;
+    // One forward pass: ICU's backward step macro does not build cleanly with our warnings.
+    std::int32_t begin = -1;
+    std::int32_t end = 0;
+    for (std::int32_t at = 0; at < length;) {
+        const std::int32_t start = at;
         UChar32 c;
-        U8_NEXT(s, next, length, c);
-        if (!is_white_space(c))
-            break;
-        begin = next;
+        U8_NEXT(s, at, length, c);
+        if (is_white_space(c))
+            continue;
+        if (begin < 0)
+            begin = start;
+        end = at;
     }
-    std::int32_t end = length;
-    while (end > begin) {
-        std::int32_t previous = end;
-        UChar32 c;
-        U8_PREV(s, begin, previous, c);
-        if (!is_white_space(c))
-            break;
-        end = previous;
-    }
+    if (begin < 0)
+        return text.substr(0, 0);
     return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
 
@@ -104,8 +101,9 @@ void append_folded(std::string &out, std::string_view text)
     for (;;) {
         out.resize(start + capacity);
         UErrorCode status = U_ZERO_ERROR;
-        const std::int32_t written = ucasemap_utf8ToLower(root_case_map(), out.data() + start,
-            static_cast<std::int32_t>(capacity), text.data(), static_cast<std::int32_t>(text.size()), &status);
+        const std::int32_t written =
+            ucasemap_utf8ToLower(root_case_map(), out.data() + start, static_cast<std::int32_t>(capacity),
+                text.data(), static_cast<std::int32_t>(text.size()), &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             capacity = static_cast<std::size_t>(written);
             continue;
