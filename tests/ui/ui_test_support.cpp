@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "ui_test_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+box_catcher::box_catcher()
+{
+    connect(&poll, &QTimer::timeout, this, &box_catcher::close_open_box);
+    poll.start(10);
+}
+
+void box_catcher::close_open_box()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible())
+        return;
+    const QList<QAbstractButton *> buttons = box->buttons();
+    qsizetype other_windows = 0;
+    for (const QWidget *widget : QApplication::topLevelWidgets())
+        other_windows += widget != box && widget->isVisible() ? 1 : 0;
+    boxes.push_back({box->windowTitle(), box->text(), box->icon(), buttons.size(),
+        box->parentWidget() != nullptr, other_windows});
+    if (buttons.size() == 1)
+        QTest::mouseClick(buttons.first(), Qt::LeftButton);
+    else
+        box->reject(); // more than the one button a box should have: record it and get it out of the way
+}
+
+void double_click(QWidget *widget, QPoint position)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, position);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, position);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
+}

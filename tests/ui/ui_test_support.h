@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QMessageBox>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+// What a person saw in one modal box before closing it.
+struct box_record
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    qsizetype button_count = 0;
+    bool owned_by_a_window = false;
+    qsizetype other_windows = 0; ///< visible top-level widgets besides the box, while it showed
+};
+
+// While it lives, closes every modal message box as soon as it shows, by clicking its button, and
+// records it. A box shows from inside exec(), whose nested event loop runs the polling timer; a box
+// nobody expected is closed too, so the test fails on its assertions instead of hanging.
+class box_catcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    box_catcher();
+
+    std::vector<box_record> boxes;
+
+private:
+    void close_open_box();
+    QTimer poll;
+};
+
+// A double-click as the window system delivers it: press, release, double-click, release. (QTest's
+// mouseDClick alone sends only the double-click event, without the first click.)
+void double_click(QWidget *widget, QPoint position);
+
+// Collects what is written to std::cerr while it lives.
+class cerr_capture
+{
+public:
+    cerr_capture()
+        : old(std::cerr.rdbuf(text.rdbuf()))
+    {
+    }
+
+    ~cerr_capture() { std::cerr.rdbuf(old); }
+
+    cerr_capture(const cerr_capture &) = delete;
+    cerr_capture &operator=(const cerr_capture &) = delete;
+
+    QString str() const { return QString::fromStdString(text.str()); }
+
+private:
+    std::ostringstream text;
+    std::streambuf *old;
+};

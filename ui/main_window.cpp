@@ -1,0 +1,229 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "main_window.h"
+
+#include "details_window.h"
+#include "fonts.h"
+#include "message_boxes.h"
+#include "results_model.h"
+#include "search.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <exception>
+#include <iostream>
+#include <utility>
+
+namespace ui {
+
+namespace {
+
+    // Qt must never see an exception leave a slot or an event handler, so every handler runs through this
+    // guard, which reports what escaped it and lets the window carry on in whatever state the handler
+    // reached. C++ gives no stack trace here; the handler's name and the error are the report.
+    template <typename Handler> void run_handler(const char *name, Handler &&handler) noexcept
+    {
+        try {
+            handler();
+        } catch (const std::exception &error) {
+            std::cerr << name << ": " << error.what() << std::endl;
+        } catch (...) {
+            std::cerr << name << ": unknown error" << std::endl;
+        }
+    }
+
+    // pad pixels of space on either side of the widget; the pads of neighbours add up.
+    void pack(QHBoxLayout *layout, QWidget *widget, int pad)
+    {
+        layout->addSpacing(pad);
+        layout->addWidget(widget);
+        layout->addSpacing(pad);
+    }
+
+    QLabel *make_label(const QString &text, const QString &name, QWidget *buddy, QWidget *parent)
+    {
+        auto *label = new QLabel(text, parent);
+        label->setObjectName(name);
+        label->setFont(lookup_font(11));
+        label->setBuddy(buddy);
+        return label;
+    }
+
+} // namespace
+
+main_window::main_window(const lexicon::lexicon_tables &loaded)
+    : tables(loaded)
+{
+    setObjectName(QStringLiteral("root"));
+    setWindowTitle(QStringLiteral("Ithkuil \u2194 English Morpheme Lookup"));
+    resize(950, 650);
+
+    auto *frame_top = new QWidget(this);
+    frame_top->setObjectName(QStringLiteral("frame_top"));
+    frame_top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    search_entry = new QLineEdit(frame_top);
+    search_entry->setObjectName(QStringLiteral("search_entry"));
+    // QLineEdit's own size hint is 17 'x' wide; keep its frame and margins and make room for 30 digits,
+    // the width a character-sized field is measured in.
+    const QFontMetrics entry_metrics = search_entry->fontMetrics();
+    const int entry_chrome =
+        search_entry->sizeHint().width() - 17 * entry_metrics.horizontalAdvance(QLatin1Char('x'));
+    search_entry->setFixedWidth(entry_chrome + 30 * entry_metrics.horizontalAdvance(QLatin1Char('0')));
+
+    category_combo = new QComboBox(frame_top);
+    category_combo->setObjectName(QStringLiteral("category_combo"));
+    category_combo->setEditable(false);
+    category_combo->addItems({QStringLiteral("All"), QStringLiteral("Roots"), QStringLiteral("Affixes")});
+    category_combo->setMinimumContentsLength(10);
+    category_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    category_combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    search_btn = new QPushButton(QStringLiteral("Search"), frame_top);
+    search_btn->setObjectName(QStringLiteral("search_btn"));
+    clear_btn = new QPushButton(QStringLiteral("Clear"), frame_top);
+    clear_btn->setObjectName(QStringLiteral("clear_btn"));
+
+    auto *top_layout = new QHBoxLayout(frame_top);
+    top_layout->setContentsMargins(10, 10, 10, 10);
+    top_layout->setSpacing(0);
+    pack(top_layout,
+        make_label(QStringLiteral("Search:"), QStringLiteral("search_label"), search_entry, frame_top), 5);
+    pack(top_layout, search_entry, 5);
+    pack(top_layout,
+        make_label(QStringLiteral("Category:"), QStringLiteral("category_label"), category_combo, frame_top),
+        5);
+    pack(top_layout, category_combo, 5);
+    pack(top_layout, search_btn, 10);
+    top_layout->addWidget(clear_btn);
+    top_layout->addStretch(1);
+
+    auto *frame_table = new QWidget(this);
+    frame_table->setObjectName(QStringLiteral("frame_table"));
+    tree = new QTableView(frame_table);
+    tree->setObjectName(QStringLiteral("tree"));
+    tree->setFont(lookup_font(10));
+    model = new results_model(tree);
+    tree->setModel(model);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setSortingEnabled(false);
+    tree->setWordWrap(false);
+    tree->setShowGrid(false);
+    tree->setCornerButtonEnabled(false);
+    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    tree->verticalScrollBar()->setObjectName(QStringLiteral("scroll_y"));
+
+    // Uniform, fixed row heights keep a result of hundreds of thousands of rows instant: the view never
+    // measures a row's contents.
+    QHeaderView *rows_header = tree->verticalHeader();
+    rows_header->hide();
+    rows_header->setSectionResizeMode(QHeaderView::Fixed);
+    rows_header->setDefaultSectionSize(
+        tree->fontMetrics().lineSpacing() + 6); // 3 px above and below the text
+
+    // Columns are asked for at 150 pixels each and then shared out over the view's width, so that every
+    // column stays in view without a horizontal scrollbar.
+    QHeaderView *headings = tree->horizontalHeader();
+    headings->setFont(lookup_font(11, true));
+    headings->setDefaultSectionSize(150);
+    headings->setSectionResizeMode(QHeaderView::Stretch);
+    headings->setSectionsClickable(false);
+    headings->setHighlightSections(false);
+    // Qt 6.4 cuts a heading that does not fit instead of eliding it; left-aligned, a squeezed heading
+    // still reads from its start, like the cells below it. The tooltip has the whole name.
+    headings->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto *table_layout = new QVBoxLayout(frame_table);
+    table_layout->setContentsMargins(10, 10, 10, 10);
+    table_layout->addWidget(tree);
+
+    auto *root_layout = new QVBoxLayout(this);
+    root_layout->setContentsMargins(0, 0, 0, 0);
+    root_layout->setSpacing(0);
+    root_layout->addWidget(frame_top);
+    root_layout->addWidget(frame_table, 1);
+
+    connect(search_btn, &QPushButton::clicked, this, [this] {
+        run_handler("search_entries", [this] {
+            search_entries();
+        });
+    });
+    connect(clear_btn, &QPushButton::clicked, this, [this] {
+        run_handler("clear_search", [this] {
+            clear_search();
+        });
+    });
+    // A double-click anywhere on the table counts, the headings and the empty space below the rows
+    // included; doubleClicked would only report one on a cell.
+    tree->viewport()->installEventFilter(this);
+    headings->viewport()->installEventFilter(this);
+
+    // No control has the focus at start: the window itself holds it until the user clicks a control.
+    setFocusPolicy(Qt::NoFocus);
+    setFocus();
+}
+
+void main_window::search_entries()
+{
+    const std::string query = lexicon::normalize_query(search_entry->text().toStdString());
+    if (query.empty()) {
+        show_message(this, QMessageBox::Information, QStringLiteral("Info"),
+            QStringLiteral("Please enter a search term."));
+        return;
+    }
+    const std::string category = category_combo->currentText().toStdString();
+    update_tree(lexicon::search_lexicon(tables.roots_df, tables.affixes_df, query, category));
+}
+
+void main_window::update_tree(lexicon::table_view df)
+{
+    if (df.rows.empty()) {
+        model->clear_rows();
+        show_message(this, QMessageBox::Information, QStringLiteral("No results"),
+            QStringLiteral("No entries found."));
+        return;
+    }
+    model->show_rows(std::move(df));
+}
+
+void main_window::clear_search()
+{
+    search_entry->clear();
+    model->clear_rows();
+}
+
+void main_window::show_details()
+{
+    const QModelIndex focused = tree->currentIndex();
+    if (!focused.isValid())
+        return;
+    QStringList texts;
+    for (int column = 0; column < model->columnCount(); ++column)
+        texts.push_back(model->index(focused.row(), column).data().toString());
+    auto *detail = new details_window(this, model->headings(), texts);
+    detail->show();
+}
+
+bool main_window::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        run_handler("show_details", [this] {
+            show_details();
+        });
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace ui

@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "load.h"
+#include "table.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace ui {
+
+class results_model;
+
+// The one main window: the search bar along the top and the results table below it. It reads the
+// loaded tables, which must outlive it.
+class main_window : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit main_window(const lexicon::lexicon_tables &tables);
+
+    // The handlers. Each may throw (an invalid pattern throws lexicon::search_error); the controls call
+    // them through a guard that reports the error and carries on.
+    void search_entries();
+    void update_tree(lexicon::table_view df);
+    void clear_search();
+    void show_details();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    const lexicon::lexicon_tables &tables;
+    QLineEdit *search_entry;
+    QComboBox *category_combo;
+    QPushButton *search_btn;
+    QPushButton *clear_btn;
+    QTableView *tree;
+    results_model *model;
+};
+
+} // namespace ui

@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "startup.h"
+
+#include "message_boxes.h"
+
+#include <exception>
+#include <iostream>
+#include <utility>
+
+namespace ui {
+
+std::optional<lexicon::lexicon_tables> load_at_start(const std::filesystem::path &folder)
+{
+    lexicon::load_result loaded;
+    try {
+        loaded = lexicon::load_lexicon(folder);
+    } catch (const std::exception &error) {
+        std::cerr << error.what() << std::endl;
+        return std::nullopt;
+    }
+    if (loaded.tables)
+        return std::move(loaded.tables);
+    if (loaded.failure.missing_file) {
+        show_message(nullptr, QMessageBox::Critical, QStringLiteral("Error"),
+            QStringLiteral("roots.csv or affixes_standard.csv not found in this folder."));
+    }
+    std::cerr << loaded.failure.message << std::endl;
+    return std::nullopt;
+}
+
+} // namespace ui
