@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "load.h"
+
+#include "csv_reader.h"
+
+#include <cstdint>
+#include <limits>
+#include <system_error>
+
+namespace lexicon {
+
+namespace {
+
+    // status() follows symlinks, so a dangling link is missing too. A folder that cannot be searched
+    // (EACCES) is not "not found": the read that follows reports it.
+    bool is_missing(const std::filesystem::path &path)
+    {
+        std::error_code error;
+        return std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found;
+    }
+
+    // Reads one lexicon file into table, or fills failure and returns false.
+    bool read_lexicon_file(const std::filesystem::path &folder, const char *file_name, LexiconTable &table,
+        load_failure &failure)
+    {
+        const std::filesystem::path path = folder / file_name;
+        if (!is_missing(path)) {
+            try {
+                table = read_csv_file(path, file_name);
+                return true;
+            } catch (const csv_error &error) {
+                // The file may have gone between the check and the open; that is still a missing file.
+                if (!is_missing(path)) {
+                    failure = {false, error.what()};
+                    return false;
+                }
+            }
+        }
+        failure = {true, std::string(file_name) + ": not found in the working folder"};
+        return false;
+    }
+
+} // namespace
+
+load_result load_lexicon(const std::filesystem::path &folder)
+{
+    load_result result;
+    lexicon_tables tables;
+    if (!read_lexicon_file(folder, roots_file_name, tables.roots_df, result.failure)
+        || !read_lexicon_file(folder, affixes_file_name, tables.affixes_df, result.failure))
+        return result;
+    // The combined table numbers its rows across both files in 32 bits.
+    if (tables.roots_df.row_count + tables.affixes_df.row_count > std::numeric_limits<std::uint32_t>::max()) {
+        result.failure = {false,
+            std::string(affixes_file_name) + ": too many records (with " + roots_file_name
+                + "'s, more than 4294967295)"};
+        return result;
+    }
+    result.tables = std::move(tables);
+    return result;
+}
+
+} // namespace lexicon

@@ -1,0 +1,366 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "csv_reader.h"
+#include "unicode_text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+using grid = std::vector<std::vector<std::string>>;
+
+grid rows_of(const lexicon::LexiconTable &table)
+{
+    grid rows(table.row_count);
+    for (std::size_t r = 0; r < table.row_count; ++r) {
+        for (std::size_t c = 0; c < table.columns.size(); ++c)
+            rows[r].emplace_back(lexicon::cell_text(table, r, c));
+    }
+    return rows;
+}
+
+template <typename Case> std::string case_name(const testing::TestParamInfo<Case> &param_info)
+{
+    return param_info.param.name;
+}
+
+struct parse_case
+{
+    const char *name;
+    std::string input;
+    std::vector<std::string> columns;
+    grid rows;
+};
+
+class parse_csv_test : public testing::TestWithParam<parse_case>
+{
+};
+
+TEST_P(parse_csv_test, reads_columns_and_rows)
+{
+    const parse_case &c = GetParam();
+    const lexicon::LexiconTable table = lexicon::parse_csv(c.input, "roots.csv");
+    EXPECT_EQ(table.columns, c.columns);
+    EXPECT_EQ(table.row_count, c.rows.size());
+    EXPECT_EQ(rows_of(table), c.rows);
+}
+
+const parse_case parse_cases[] = {
+    {"plain", "A,B\nx,y\nz,w\n", {"A", "B"}, {{"x", "y"}, {"z", "w"}}},
+    {"no_final_line_end", "A,B\nx,y", {"A", "B"}, {{"x", "y"}}},
+    {"comma_in_quotes", "A,B\n\"x,1\",y\n", {"A", "B"}, {{"x,1", "y"}}},
+    {"doubled_quotes", "A\n\"say \"\"hi\"\"\"\n", {"A"}, {{"say \"hi\""}}},
+    {"only_a_doubled_quote", "A\n\"\"\"\"\n", {"A"}, {{"\""}}},
+    {"line_break_in_quotes", "A,B\n\"one\ntwo\",z\n", {"A", "B"}, {{"one\ntwo", "z"}}},
+    {"crlf_in_quotes_kept", "A,B\r\n\"one\r\ntwo\",z\r\n", {"A", "B"}, {{"one\r\ntwo", "z"}}},
+    {"blank_line_in_quotes_kept", "A\n\"x\n\ny\"\n", {"A"}, {{"x\n\ny"}}},
+    {"quoted_header", "\"A,1\",\"B\nC\"\nx,y\n", {"A,1", "B\nC"}, {{"x", "y"}}},
+    {"crlf", "A,B\r\nx,y\r\n", {"A", "B"}, {{"x", "y"}}},
+    {"mixed_line_ends", "A,B\r\nx,y\nz,w\r\n", {"A", "B"}, {{"x", "y"}, {"z", "w"}}},
+    {"bom_dropped", "\xEF\xBB\xBFRoot,Meaning\nx,y\n", {"Root", "Meaning"}, {{"x", "y"}}},
+    {"bom_past_the_start_kept", "A\n\xEF\xBB\xBFx\n", {"A"}, {{"\xEF\xBB\xBFx"}}},
+    {"blank_lines_skipped", "\n\r\nA\n\nx\r\n\r\n\ny\n\n", {"A"}, {{"x"}, {"y"}}},
+    {"space_only_line_is_a_record", "A,B\n \nx,y\n", {"A", "B"}, {{" ", ""}, {"x", "y"}}},
+    {"white_space_kept", "A , B\n x ,\ty\t\n", {"A ", " B"}, {{" x ", "\ty\t"}}},
+    {"quote_inside_unquoted_field", "A,B\nab\"c,d\"\n", {"A", "B"}, {{"ab\"c", "d\""}}},
+    {"space_before_quote_is_unquoted", "A\n \"x\"\n", {"A"}, {{" \"x\""}}},
+    {"short_records_padded", "A,B,C\nx\ny,z\n", {"A", "B", "C"}, {{"x", "", ""}, {"y", "z", ""}}},
+    {"empty_extras_dropped", "A,B\nx,y,,\"\",\n", {"A", "B"}, {{"x", "y"}}},
+    {"empty_fields_missing", "A,B,C\n,\"\",\n", {"A", "B", "C"}, {{"", "", ""}}},
+    {"numbers_stay_text", "A,B,C\n007,1e3,-0\n", {"A", "B", "C"}, {{"007", "1e3", "-0"}}},
+    {"placeholders_are_text", "A,B,C,D\nNA,null,nan,None\n", {"A", "B", "C", "D"},
+        {{"NA", "null", "nan", "None"}}},
+    {"lone_cr_is_ordinary", "A,B\nx\ry,z\n", {"A", "B"}, {{"x\ry", "z"}}},
+    {"lone_cr_starting_a_line", "A\n\rx\n", {"A"}, {{"\rx"}}},
+    {"cr_at_the_end_ends_the_line", "A,B\nx,y\r", {"A", "B"}, {{"x", "y"}}},
+    {"header_only", "A,B\n", {"A", "B"}, {}},
+    {"header_only_no_line_end", "A,B", {"A", "B"}, {}},
+    {"utf8_kept", "Root,Meaning\nčţḑ,ļight ẓ\n", {"Root", "Meaning"}, {{"čţḑ", "ļight ẓ"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(dialect, parse_csv_test, testing::ValuesIn(parse_cases), case_name<parse_case>);
+
+struct header_case
+{
+    const char *name;
+    std::string header;
+    std::vector<std::string> columns;
+};
+
+class header_names_test : public testing::TestWithParam<header_case>
+{
+};
+
+TEST_P(header_names_test, makes_names_unique)
+{
+    const header_case &c = GetParam();
+    EXPECT_EQ(lexicon::parse_csv(c.header + "\n", "roots.csv").columns, c.columns);
+}
+
+const header_case header_cases[] = {
+    {"as_written", "Root Form,MEANING,Notes (1)", {"Root Form", "MEANING", "Notes (1)"}},
+    {"empty_field", "A,,C", {"A", "Column 2", "C"}},
+    {"trailing_comma", "A,", {"A", "Column 2"}},
+    {"all_empty", ",,", {"Column 1", "Column 2", "Column 3"}},
+    {"quoted_empty", "\"\",B", {"Column 1", "B"}},
+    {"repeats", "A,A,A", {"A", "A (2)", "A (3)"}},
+    {"empty_and_repeat", "A,,A", {"A", "Column 2", "A (2)"}},
+    {"case_differs", "Root,root,ROOT", {"Root", "root", "ROOT"}},
+    {"white_space_differs", "A,A ", {"A", "A "}},
+    {"written_suffix_kept", "A,A (2),A", {"A", "A (2)", "A (3)"}},
+    {"repeat_avoids_a_later_name", "A,A,A (2)", {"A", "A (3)", "A (2)"}},
+    {"empty_avoids_a_written_name", "Column 2,", {"Column 2", "Column 2 (2)"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(header, header_names_test, testing::ValuesIn(header_cases), case_name<header_case>);
+
+struct error_case
+{
+    const char *name;
+    std::string input;
+    std::string message;
+};
+
+class parse_error_test : public testing::TestWithParam<error_case>
+{
+};
+
+TEST_P(parse_error_test, names_file_line_and_fault)
+{
+    const error_case &c = GetParam();
+    try {
+        lexicon::parse_csv(c.input, "roots.csv");
+        FAIL() << "no error for this input";
+    } catch (const lexicon::csv_error &error) {
+        EXPECT_EQ(std::string(error.what()), c.message);
+    }
+}
+
+const error_case error_cases[] = {
+    {"empty", "", "roots.csv: no header line (the file is empty)"},
+    {"bom_only", "\xEF\xBB\xBF", "roots.csv: no header line (the file is empty)"},
+    {"blank_lines_only", "\n\r\n\n", "roots.csv: no header line (the file holds only blank lines)"},
+    {"bom_and_blank_line", "\xEF\xBB\xBF\r\n", "roots.csv: no header line (the file holds only blank lines)"},
+    {"unterminated_in_header", "\"A,B\n", "roots.csv:1: unterminated quoted field (opened on line 1)"},
+    {"unterminated", "A\nx\n\"y\nz\n\nw\n", "roots.csv:6: unterminated quoted field (opened on line 3)"},
+    {"unterminated_no_final_line_end", "A\n\"y\nz",
+        "roots.csv:3: unterminated quoted field (opened on line 2)"},
+    {"unterminated_after_doubled_quote", "A\n\"y\"\"\n",
+        "roots.csv:2: unterminated quoted field (opened on line 2)"},
+    {"text_after_quote", "A,B\nx,\"ab\"c\n", "roots.csv:2: text after the closing quote of field 2"},
+    {"space_after_quote", "A\n\"ab\" \n", "roots.csv:2: text after the closing quote of field 1"},
+    {"text_after_multi_line_quote", "A,B\n\"x\ny\"z,w\n",
+        "roots.csv:3: text after the closing quote of field 1"},
+    {"text_after_quote_in_header", "\"A\"B\n", "roots.csv:1: text after the closing quote of field 1"},
+    {"lone_cr_after_quote", "A\n\"x\"\ry\n", "roots.csv:2: text after the closing quote of field 1"},
+    {"extra_field", "A,B\nx,y\n1,2,3\n", "roots.csv:3: record has 3 fields, the header has 2"},
+    {"extra_after_empty_extras", "A\nx,,y,\n", "roots.csv:2: record has 4 fields, the header has 1"},
+    {"extra_in_multi_line_record", "A\n\"x\ny\",\"z\"\n",
+        "roots.csv:2: record has 2 fields, the header has 1"},
+    {"stray_continuation_in_header", "A\x80\nx\n", "roots.csv:1: invalid UTF-8 at byte 2"},
+    {"stray_continuation_in_field", "A\nx\x80\n", "roots.csv:2: invalid UTF-8 at byte 4"},
+    {"truncated_at_the_end", "A\nb\xC3", "roots.csv:2: invalid UTF-8 at byte 4"},
+    {"truncated_before_ascii", "A\n\xE2\x82x\n", "roots.csv:2: invalid UTF-8 at byte 3"},
+    {"overlong_two_bytes", "A\n\xC0\xAF\n", "roots.csv:2: invalid UTF-8 at byte 3"},
+    {"overlong_three_bytes_in_header", "\xE0\x80\xAF\n", "roots.csv:1: invalid UTF-8 at byte 1"},
+    {"encoded_surrogate", "A,B\nok,\xED\xA0\x80\n", "roots.csv:2: invalid UTF-8 at byte 8"},
+    {"invalid_in_multi_line_field", "A\n\"x\ny\xFF\"\n", "roots.csv:3: invalid UTF-8 at byte 7"},
+    {"byte_counts_the_bom",
+        "\xEF\xBB\xBF"
+        "A\n\xFF\n",
+        "roots.csv:2: invalid UTF-8 at byte 6"},
+    {"utf16_byte_order_mark",
+        "\xFF\xFE"
+        "A\0"s,
+        "roots.csv:1: invalid UTF-8 at byte 1 (the file starts with a UTF-16 byte-order mark; it must be "
+        "UTF-8)"},
+    {"nul", "A\nx\0y\n"s, "roots.csv:2: NUL byte at byte 4 (is the file UTF-16? it must be UTF-8)"},
+    {"utf16_without_mark", "A\0,\0B\0"s,
+        "roots.csv:1: NUL byte at byte 2 (is the file UTF-16? it must be UTF-8)"},
+    {"nul_before_invalid", "A\0\xFF"s,
+        "roots.csv:1: NUL byte at byte 2 (is the file UTF-16? it must be UTF-8)"},
+    {"invalid_before_nul",
+        "\xFF"
+        "A\0"s,
+        "roots.csv:1: invalid UTF-8 at byte 1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(errors, parse_error_test, testing::ValuesIn(error_cases), case_name<error_case>);
+
+TEST(parse_csv, stores_cells_column_by_column)
+{
+    const lexicon::LexiconTable table = lexicon::parse_csv("A,B\nxy,\n,z\nw,\"q\"\"\"\n", "roots.csv");
+    ASSERT_EQ(table.cells.size(), 2u);
+    EXPECT_EQ(table.cells[0].text, "xyw");
+    EXPECT_EQ(table.cells[0].ends, (std::vector<std::uint32_t> {2, 2, 3}));
+    EXPECT_EQ(table.cells[1].text, "zq\"");
+    EXPECT_EQ(table.cells[1].ends, (std::vector<std::uint32_t> {0, 1, 3}));
+}
+
+TEST(parse_csv, folds_each_cell_on_its_own)
+{
+    // The Greek column checks that cells are lowercased one by one: folded as one run, "ΟΔΟΣ" followed
+    // by "ΑΝ" would not end in a final sigma.
+    const lexicon::LexiconTable table = lexicon::parse_csv(
+        "Root,Meaning,Greek,Gloss\nKL,Light,ΟΔΟΣ,Water\nČAJ,,ΑΝ,\"A Long ASCII Gloss, ZZ@[`{\"\n"
+        ",İSTANBUL Street,,x\nzv,x,Σ,\n",
+        "roots.csv");
+    for (std::size_t r = 0; r < table.row_count; ++r) {
+        for (std::size_t c = 0; c < table.columns.size(); ++c)
+            EXPECT_EQ(lexicon::folded_text(table, r, c), lexicon::fold_case(lexicon::cell_text(table, r, c)))
+                << "row " << r << ", column " << c;
+    }
+    EXPECT_EQ(lexicon::folded_text(table, 0, 0), "kl");
+    EXPECT_EQ(lexicon::folded_text(table, 1, 0), "čaj");
+    EXPECT_EQ(lexicon::folded_text(table, 0, 2), "οδος");
+    EXPECT_EQ(lexicon::folded_text(table, 1, 2), "αν");
+    EXPECT_EQ(lexicon::folded_text(table, 2, 1), "i\u0307stanbul street");
+    EXPECT_EQ(lexicon::folded_text(table, 1, 1), "");
+    EXPECT_EQ(lexicon::folded_text(table, 1, 3), "a long ascii gloss, zz@[`{");
+}
+
+std::string utf8(char32_t cp)
+{
+    std::string out;
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    return out;
+}
+
+TEST(parse_csv, folds_every_letter_as_fold_case_does)
+{
+    // Every two- and three-byte code point up to U+2FFF, 48 to a cell, so that capital sigma meets
+    // letters on both sides, and U+0130 and the letterlike symbols are covered; then sigma alone and
+    // at the ends, and characters from beyond the common blocks.
+    std::string text = "Form\n";
+    std::vector<std::string> cells;
+    for (char32_t first = 0x80; first < 0x3000; first += 48) {
+        std::string cell = "Q";
+        for (char32_t cp = first; cp < first + 48; ++cp)
+            cell += utf8(cp);
+        cells.push_back(cell);
+    }
+    for (const char *cell :
+        {"Σ", "ΑΣ", "ΣΑ", "ΑΣ\u0301", "İI", "ĻA’Ž", "ẒḐŢ", "\U0001D400\U00010400", "中文Ⓐ"})
+        cells.emplace_back(cell);
+    for (const std::string &cell : cells)
+        text += "\"" + cell + "\"\n";
+    const lexicon::LexiconTable table = lexicon::parse_csv(text, "roots.csv");
+    ASSERT_EQ(table.row_count, cells.size());
+    for (std::size_t r = 0; r < table.row_count; ++r)
+        EXPECT_EQ(lexicon::folded_text(table, r, 0), lexicon::fold_case(cells[r])) << "row " << r;
+}
+
+class temp_folder_test : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
+        folder = std::filesystem::temp_directory_path()
+            / ("csv_reader_test_" + std::to_string(::getpid()) + "_" + info->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::permissions(
+            folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path write_file(const char *file_name, const std::string &contents)
+    {
+        const std::filesystem::path path = folder / file_name;
+        std::ofstream(path, std::ios::binary) << contents;
+        return path;
+    }
+
+    std::string read_error(const std::filesystem::path &path)
+    {
+        try {
+            lexicon::read_csv_file(path, "roots.csv");
+        } catch (const lexicon::csv_error &error) {
+            return error.what();
+        }
+        return "no error";
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(temp_folder_test, reads_a_file)
+{
+    const lexicon::LexiconTable table =
+        lexicon::read_csv_file(LOOKUP_TEST_DATA "/lexicon_pair/roots.csv", "roots.csv");
+    EXPECT_EQ(table.columns, (std::vector<std::string> {"Root", "Meaning", "Notes"}));
+    EXPECT_EQ(rows_of(table), (grid {{"kl", "light", ""}, {"zv", "dark, not light", "rare"}}));
+    EXPECT_EQ(lexicon::folded_text(table, 1, 1), "dark, not light");
+}
+
+TEST_F(temp_folder_test, reads_a_file_larger_than_its_first_rows_suggest)
+{
+    // The column buffers are sized from the first rows; later rows that are longer must still all land.
+    std::string contents = "Root,Meaning\n";
+    grid expected;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string root = "R" + std::to_string(i);
+        const std::string meaning =
+            i < 2000 ? "m" : std::string(static_cast<std::size_t>(i % 97), 'M') + ", " + root;
+        contents += root + ",\"" + meaning + "\"\r\n";
+        expected.push_back({root, meaning});
+    }
+    const lexicon::LexiconTable table =
+        lexicon::read_csv_file(write_file("roots.csv", contents), "roots.csv");
+    EXPECT_EQ(rows_of(table), expected);
+    EXPECT_EQ(lexicon::folded_text(table, 4999, 1), lexicon::fold_case(expected[4999][1]));
+}
+
+TEST_F(temp_folder_test, errors_name_the_file_not_the_path)
+{
+    EXPECT_EQ(read_error(write_file("x.csv", "A\n\"x\n")),
+        "roots.csv:2: unterminated quoted field (opened on line 2)");
+}
+
+TEST_F(temp_folder_test, a_folder_cannot_be_read)
+{
+    std::filesystem::create_directory(folder / "roots.csv");
+    EXPECT_EQ(read_error(folder / "roots.csv"), "roots.csv: cannot read: Is a directory");
+}
+
+TEST_F(temp_folder_test, a_missing_file_cannot_be_read)
+{
+    EXPECT_EQ(read_error(folder / "roots.csv"), "roots.csv: cannot read: No such file or directory");
+}
+
+TEST_F(temp_folder_test, a_file_without_permission_cannot_be_read)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    const std::filesystem::path path = write_file("roots.csv", "A\nx\n");
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    EXPECT_EQ(read_error(path), "roots.csv: cannot read: Permission denied");
+}
+
+} // namespace
