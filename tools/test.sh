@@ -14,3 +14,6 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOOKUP_WITH_UI=
 cmake --build build-sanitize
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure --timeout 600
+
+# A short fuzzing pass over the CSV reader and the search (clang's libFuzzer); any finding fails it.
+fuzz/run.sh 30 "$@"

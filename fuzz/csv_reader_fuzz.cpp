@@ -1,0 +1,227 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+// Feeds arbitrary bytes to parse_csv. A csv_error is the expected answer to bad input; anything else
+// that goes wrong (a crash, a sanitizer report, another exception, a hang) is a finding. A table that
+// parses is checked for internal consistency and compared with a deliberately naive reader, so that
+// the fast scanning paths cannot quietly shift a cell.
+#include "csv_reader.h"
+#include "table.h"
+#include "unicode_text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void fail(const char *what, std::size_t row = 0, std::size_t column = 0)
+{
+    std::fprintf(stderr, "csv_reader_fuzz: %s (row %zu, column %zu)\n", what, row, column);
+    __builtin_trap();
+}
+
+void check(bool ok, const char *what, std::size_t row = 0, std::size_t column = 0)
+{
+    if (!ok)
+        fail(what, row, column);
+}
+
+void check_offsets(const std::string &text, const std::vector<std::uint32_t> &ends, std::size_t row_count,
+    std::size_t column, const char *which)
+{
+    check(ends.size() == row_count, which, row_count, column);
+    std::uint32_t previous = 0;
+    for (std::size_t r = 0; r < ends.size(); ++r) {
+        check(ends[r] >= previous, which, r, column);
+        previous = ends[r];
+    }
+    check(previous == text.size(), which, row_count, column);
+}
+
+std::string_view slice(const std::string &text, const std::vector<std::uint32_t> &ends, std::size_t row)
+{
+    const std::uint32_t begin = row == 0 ? 0 : ends[row - 1];
+    return std::string_view(text).substr(begin, ends[row] - begin);
+}
+
+void check_table(const lexicon::LexiconTable &table)
+{
+    check(!table.columns.empty(), "a table without columns");
+    check(table.cells.size() == table.columns.size(), "cells and columns differ in number");
+    std::unordered_set<std::string> names;
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        const std::string &name = table.columns[c];
+        check(!name.empty(), "an empty column name", 0, c);
+        check(names.insert(name).second, "a column name repeats", 0, c);
+        check(lexicon::find_invalid_utf8(name) == std::string_view::npos, "a column name is not UTF-8", 0, c);
+    }
+    for (std::size_t c = 0; c < table.cells.size(); ++c) {
+        const lexicon::column_cells &cells = table.cells[c];
+        check_offsets(cells.text, cells.ends, table.row_count, c, "text ends inconsistent");
+        check_offsets(cells.folded, cells.folded_ends, table.row_count, c, "folded ends inconsistent");
+        for (std::size_t r = 0; r < table.row_count; ++r) {
+            const std::string_view cell = slice(cells.text, cells.ends, r);
+            check(cell == lexicon::cell_text(table, r, c), "cell_text disagrees with the buffers", r, c);
+            // Checked per cell: a cut inside a multi-byte character leaves the whole buffer valid.
+            check(lexicon::find_invalid_utf8(cell) == std::string_view::npos, "a cell is not UTF-8", r, c);
+            check(cell.find('\0') == std::string_view::npos, "a cell holds a NUL", r, c);
+            // Inputs are a few kilobytes, so every cell can be checked rather than a sample.
+            check(lexicon::folded_text(table, r, c) == lexicon::fold_case(cell),
+                "folded cell is not the cell lowercased", r, c);
+        }
+    }
+}
+
+// The naive reader. It follows the documented rules byte by byte: a BOM at the start is dropped; LF
+// and CRLF end a line, a CR at the very end of the text counts as a line end and any other lone CR is
+// text; empty lines are skipped; a field that starts with a quote is quoted and must be followed by a
+// comma or a line end; a quote elsewhere is text; a record may be short, and fields beyond the
+// header's must be empty. It does not make column names unique; that is checked by shape instead.
+struct naive_csv
+{
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+};
+
+std::optional<naive_csv> naive_parse(std::string_view text)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    const auto line_end_length = [&](std::size_t at) -> std::size_t {
+        if (at >= n)
+            return 0;
+        if (text[at] == '\n')
+            return 1;
+        if (text[at] == '\r') {
+            if (at + 1 == n)
+                return 1;
+            if (text[at + 1] == '\n')
+                return 2;
+        }
+        return 0;
+    };
+
+    std::vector<std::vector<std::string>> records;
+    while (i < n) {
+        if (const std::size_t skip = line_end_length(i)) {
+            i += skip;
+            continue;
+        }
+        std::vector<std::string> record;
+        for (;;) {
+            std::string field;
+            if (i < n && text[i] == '"') {
+                ++i;
+                for (;;) {
+                    if (i >= n)
+                        return std::nullopt; // unterminated
+                    if (text[i] == '"') {
+                        if (i + 1 < n && text[i + 1] == '"') {
+                            field.push_back('"');
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    field.push_back(text[i++]);
+                }
+                if (i < n && text[i] != ',' && line_end_length(i) == 0)
+                    return std::nullopt; // text after the closing quote
+            } else {
+                while (i < n && text[i] != ',' && line_end_length(i) == 0)
+                    field.push_back(text[i++]);
+            }
+            record.push_back(std::move(field));
+            if (i < n && text[i] == ',') {
+                ++i;
+                continue;
+            }
+            i += line_end_length(i);
+            break;
+        }
+        records.push_back(std::move(record));
+    }
+    if (records.empty())
+        return std::nullopt; // no header
+
+    naive_csv csv;
+    csv.header = std::move(records.front());
+    const std::size_t width = csv.header.size();
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        std::vector<std::string> &record = records[r];
+        for (std::size_t f = width; f < record.size(); ++f) {
+            if (!record[f].empty())
+                return std::nullopt; // data beyond the header
+        }
+        record.resize(width);
+        csv.rows.push_back(std::move(record));
+    }
+    return csv;
+}
+
+// A made-unique name is the written one (or "Column N" for an empty one), possibly with " (k)", k >= 2.
+bool name_fits(std::string_view made, const std::string &written, std::size_t position)
+{
+    const std::string base = written.empty() ? "Column " + std::to_string(position + 1) : written;
+    if (made == base)
+        return true;
+    if (!made.starts_with(base + " (") || !made.ends_with(")"))
+        return false;
+    const std::string_view number = made.substr(base.size() + 2, made.size() - base.size() - 3);
+    if (number.empty() || number.front() == '0')
+        return false;
+    for (const char digit : number) {
+        if (digit < '0' || digit > '9')
+            return false;
+    }
+    return number != "1";
+}
+
+void compare_with_naive(const lexicon::LexiconTable &table, const naive_csv &naive)
+{
+    check(table.columns.size() == naive.header.size(), "column count differs from the naive reader");
+    for (std::size_t c = 0; c < table.columns.size(); ++c)
+        check(name_fits(table.columns[c], naive.header[c], c), "column name differs from the naive reader", 0,
+            c);
+    check(table.row_count == naive.rows.size(), "row count differs from the naive reader", table.row_count);
+    for (std::size_t r = 0; r < table.row_count; ++r) {
+        for (std::size_t c = 0; c < table.columns.size(); ++c)
+            check(lexicon::cell_text(table, r, c) == naive.rows[r][c], "cell differs from the naive reader",
+                r, c);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char *>(data), size);
+    // Encoding faults are errors whatever the structure around them.
+    const bool encoding_ok = lexicon::find_invalid_utf8(text) == std::string_view::npos
+        && text.find('\0') == std::string_view::npos;
+    const std::optional<naive_csv> naive = encoding_ok ? naive_parse(text) : std::nullopt;
+
+    lexicon::LexiconTable table;
+    try {
+        table = lexicon::parse_csv(text, "fuzz.csv");
+    } catch (const lexicon::csv_error &error) {
+        const std::string_view message = error.what();
+        check(message.starts_with("fuzz.csv:"), "error message does not start with the file name");
+        check(message.find('\n') == std::string_view::npos, "error message is more than one line");
+        check(!naive, "parse_csv rejected text the naive reader accepts");
+        return 0;
+    }
+    check(encoding_ok, "parse_csv accepted invalid UTF-8 or a NUL byte");
+    check(naive.has_value(), "parse_csv accepted text the naive reader rejects");
+    check_table(table);
+    compare_with_naive(table, *naive);
+    return 0;
+}
