@@ -28,18 +28,25 @@ namespace {
 
     constexpr std::size_t max_offset = std::numeric_limits<std::uint32_t>::max();
 
-    // Fresh pages fault in one at a time, and on a virtual machine each fault is dear: a 110 MB load
-    // spent a third of its time in page faults. Transparent huge pages fault in 2 MiB at once.
-    void advise_huge_pages(const void *data, std::size_t size)
+    // A fresh buffer's pages fault in one at a time, and on a virtual machine each fault is dear: a 110 MB
+    // load spent a third of its time in page faults. Transparent huge pages fault in 2 MiB at once; the
+    // unaligned head before the first of them is filled in one call instead of page by page, as far as
+    // the buffer is expected to be used, so that nothing is made resident that would not be anyway.
+    void prepare_buffer(const void *data, std::size_t capacity, std::size_t expected)
     {
         constexpr std::uintptr_t huge_page = std::uintptr_t {2} << 20;
-        if (size < huge_page)
-            return;
+        static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
         const auto start = reinterpret_cast<std::uintptr_t>(data);
         const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
-        const std::uintptr_t last = (start + size) & ~(huge_page - 1);
+        const std::uintptr_t last = (start + capacity) & ~(huge_page - 1);
         if (last > first)
             ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+        const std::uintptr_t head_start = (start + page - 1) & ~(page - 1);
+        const std::uintptr_t head_end = std::min(first, start + std::min(expected, capacity)) & ~(page - 1);
+        if (head_end > head_start)
+            ::madvise(reinterpret_cast<void *>(head_start), head_end - head_start, MADV_POPULATE_WRITE);
+#endif
     }
 
     [[noreturn]] void fail(std::string_view name, const std::string &what)
@@ -206,17 +213,19 @@ namespace {
         // written are never resident.
         void reserve_from_sample(LexiconTable &table, const char *body_start) const
         {
-            const double scale =
-                1.25 * static_cast<double>(end - body_start) / static_cast<double>(p - body_start);
-            const auto estimate = [scale](std::size_t sampled) {
+            const double scale = static_cast<double>(end - body_start) / static_cast<double>(p - body_start);
+            const auto projected = [scale](std::size_t sampled) {
                 return static_cast<std::size_t>(
-                    std::min(static_cast<double>(sampled) * scale + 64.0, static_cast<double>(max_offset)));
+                    std::min(static_cast<double>(sampled) * scale, static_cast<double>(max_offset)));
             };
             for (column_cells &column : table.cells) {
-                column.text.reserve(estimate(column.text.size()));
-                column.ends.reserve(estimate(column.ends.size()));
-                advise_huge_pages(column.text.data(), column.text.capacity());
-                advise_huge_pages(column.ends.data(), column.ends.capacity() * sizeof(std::uint32_t));
+                const std::size_t text_size = projected(column.text.size());
+                const std::size_t rows = projected(column.ends.size());
+                column.text.reserve(text_size + text_size / 4 + 64);
+                column.ends.reserve(rows + rows / 4 + 64);
+                prepare_buffer(column.text.data(), column.text.capacity(), text_size);
+                prepare_buffer(column.ends.data(), column.ends.capacity() * sizeof(std::uint32_t),
+                    rows * sizeof(std::uint32_t));
             }
         }
 
@@ -481,7 +490,8 @@ namespace {
     }
 
     // Copies the column and lowercases it in place, in runs of rows between the few cells fold_case
-    // must take whole; within a run the folded row ends are the text's, shifted.
+    // must take whole; within a run the folded row ends are the text's, shifted by any change of length
+    // before it.
     void fold_column(column_cells &column, std::size_t c, std::string_view name)
     {
         const std::vector<std::size_t> odd_rows = rows_for_fold_case(column);
@@ -490,9 +500,10 @@ namespace {
         // Lowercasing rarely grows text; the slack keeps one growth from copying the whole column.
         column.folded.reserve(odd_rows.empty() ? text.size() : text.size() + text.size() / 32 + 64);
         column.folded_ends.reserve(rows);
-        advise_huge_pages(column.folded.data(), column.folded.capacity());
-        advise_huge_pages(column.folded_ends.data(), column.folded_ends.capacity() * sizeof(std::uint32_t));
-        column.folded_ends.resize(rows);
+        prepare_buffer(column.folded.data(), column.folded.capacity(), text.size());
+        prepare_buffer(column.folded_ends.data(), column.folded_ends.capacity() * sizeof(std::uint32_t),
+            rows * sizeof(std::uint32_t));
+        column.folded_ends.assign(column.ends.begin(), column.ends.end());
 
         const auto check_size = [&] {
             if (column.folded.size() > max_offset)
@@ -508,9 +519,12 @@ namespace {
             column.folded.append(text.substr(from, to - from));
             check_size();
             fold_in_place(column.folded.data() + at, to - from);
-            const auto shift = static_cast<std::int64_t>(at) - from;
-            for (; row < until; ++row)
-                column.folded_ends[row] = static_cast<std::uint32_t>(column.ends[row] + shift);
+            // Row ends hold until a cell before this run changed its length.
+            if (const auto shift = static_cast<std::int64_t>(at) - from) {
+                for (std::size_t r = row; r < until; ++r)
+                    column.folded_ends[r] = static_cast<std::uint32_t>(column.ends[r] + shift);
+            }
+            row = until;
         };
         for (const std::size_t odd_row : odd_rows) {
             copy_rows_before(odd_row);
@@ -562,7 +576,7 @@ namespace {
         // One byte beyond the size lets the read that sees the end of the file land without a regrowth.
         std::size_t capacity = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
         file_contents contents {std::make_unique_for_overwrite<char[]>(capacity), 0};
-        advise_huge_pages(contents.data.get(), capacity);
+        prepare_buffer(contents.data.get(), capacity, capacity);
         for (;;) {
             if (contents.size == capacity) {
                 capacity *= 2;
