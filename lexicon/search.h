@@ -4,6 +4,7 @@
 
 #include "table.h"
 
+#include <chrono>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -17,7 +18,8 @@ inline constexpr std::string_view special_chars = "čšžřûîáàéíóúëä�
 
 /// A search that cannot run or finish: an invalid pattern (with PCRE2's message and offset), or a
 /// match that failed (match limit, JIT stack). Never reported as "no match".
-struct search_error : std::runtime_error {
+struct search_error : std::runtime_error
+{
     using std::runtime_error::runtime_error;
 };
 
@@ -32,7 +34,8 @@ struct search_error : std::runtime_error {
 /// | "c\u030C" | true (two code points) |
 bool looks_ithkuilish(std::string_view text);
 
-/// The search field's text trimmed of white space and lowercased: "  ŠAT\u00A0" -> "šat".
+/// The search field's text trimmed of white space and lowercased: "  ŠAT\u00A0" -> "šat". Text that is
+/// not valid UTF-8 is returned as it is, for search_lexicon to report as an invalid pattern.
 std::string normalize_query(std::string_view raw);
 
 /// Columns searched for query in a table with these column names: for an Ithkuil-looking query the
@@ -41,13 +44,38 @@ std::string normalize_query(std::string_view raw);
 std::vector<std::size_t> search_columns(const std::vector<std::string> &columns, std::string_view query);
 
 /// The table a category searches: "Roots", "Affixes", or anything else for the combined table.
-table_view table_for_category(const LexiconTable &roots_df, const LexiconTable &affixes_df,
-                              std::string_view category);
+table_view table_for_category(
+    const LexiconTable &roots_df, const LexiconTable &affixes_df, std::string_view category);
 
 /// Every row of the category's table whose chosen cells, lowercased, contain a match of query (a
 /// normalised, non-empty query read as a Perl-style regular expression), in table order, with all
 /// the table's columns. Throws search_error.
-table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df, std::string_view query,
-                          std::string_view category);
+table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df,
+    std::string_view query, std::string_view category);
+
+/// How long one search may run before it stops with search_error. The window cannot respond while a
+/// search runs (there is one thread), so a pattern that would take minutes over a large lexicon must
+/// end with a report instead, within a second. The clock is read between pieces of work (up to 16
+/// regex calls, each held to a few milliseconds by the match limit), hence the margin below a second.
+inline constexpr std::chrono::milliseconds search_time_budget {900};
+
+/// search_lexicon with another time budget than search_time_budget.
+table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df,
+    std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget);
+
+/// How search_lexicon matches the cells for a query. Each way finds exactly the rows that matching
+/// every cell on its own finds; all but per_cell avoid one regex call per cell.
+enum class match_strategy {
+    literal, ///< no regex syntax ("water"): a substring scan of each column
+    literal_alternation, ///< plain words joined by "|" ("light|dark"): one scan per word
+    every_cell, ///< free of context and matching the empty text ("x*"): every cell matches
+    column_prefilter, ///< free of context ("a.c"): the pattern runs over a column's cells back to back
+    anchored_prefix, ///< "^ka...": only cells that begin with the literal are matched
+    required_literal, ///< "\bcopy", "ka$": only cells that hold a literal every match holds are matched
+    per_cell, ///< anything else (anchors, lookarounds, back-references): one regex call per cell
+};
+
+/// The strategy search_lexicon takes for a normalised query. Throws search_error for an invalid pattern.
+match_strategy match_strategy_for(std::string_view query);
 
 } // namespace lexicon
