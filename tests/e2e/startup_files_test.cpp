@@ -1,0 +1,224 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+// Each case starts lookup_tool in a fresh working folder on a private Xvfb display, so that a message
+// box or a window is a real X window the test can find (with xdotool) and close like a user would.
+
+namespace {
+
+enum class outcome {
+    exits_without_window, ///< ends by itself with status 1: no box, no window
+    error_box, ///< one "Error" box, no main window; status 1 once the box is closed
+    main_window, ///< the lexicon loads and the main window opens
+};
+
+// Stand-ins for file contents that are not bytes.
+const QByteArray missing = "<missing>";
+const QByteArray folder = "<folder>";
+const QByteArray symlink_loop = "<symlink loop>";
+
+const QByteArray good_roots = "Root,Meaning\n-L-,human being\n";
+const QByteArray good_affixes = "Affix,Meaning\n-t,this\n";
+
+const QString main_title = QStringLiteral("Ithkuil \u2194 English Morpheme Lookup");
+
+void place(const QString &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir + QLatin1Char('/') + name;
+    if (content == missing)
+        return;
+    if (content == folder) {
+        QVERIFY(QDir(dir).mkdir(name));
+    } else if (content == symlink_loop) {
+        // As root no permission stops a read; a link to itself fails to open with ELOOP instead.
+        QVERIFY(::symlink(name.toUtf8().constData(), path.toUtf8().constData()) == 0);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+}
+
+QByteArray many_columns_header()
+{
+    QByteArray header = "Root,Meaning";
+    for (int i = 3; i <= 10000; ++i)
+        header += ",Extra " + QByteArray::number(i);
+    return header + "\n-L-,human being\n";
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(outcome)
+
+class startup_files_test : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void lexicon_files_data();
+    void lexicon_files();
+
+private:
+    QStringList x_windows(const QString &title_pattern);
+    QProcessEnvironment environment;
+    QProcess xvfb;
+    QTemporaryDir runtime_dir;
+};
+
+void startup_files_test::initTestCase()
+{
+    xvfb.start(
+        QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    QVERIFY2(xvfb.waitForStarted(), "Xvfb is needed: install it with the setup script");
+    QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 10000);
+    const QByteArray display = xvfb.readLine().trimmed();
+    QVERIFY(!display.isEmpty());
+    environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", ":" + QString::fromLatin1(display));
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("XDG_RUNTIME_DIR", runtime_dir.path());
+}
+
+void startup_files_test::cleanupTestCase()
+{
+    xvfb.terminate();
+    xvfb.waitForFinished();
+}
+
+QStringList startup_files_test::x_windows(const QString &title_pattern)
+{
+    QProcess search;
+    search.setProcessEnvironment(environment);
+    search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", title_pattern});
+    if (!search.waitForFinished(5000)) {
+        // Never let a stuck helper hold the test: QProcess's destructor would wait for it.
+        search.kill();
+        search.waitForFinished(1000);
+        return {};
+    }
+    return QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void startup_files_test::lexicon_files_data()
+{
+    QTest::addColumn<QByteArray>("roots");
+    QTest::addColumn<QByteArray>("affixes");
+    QTest::addColumn<outcome>("expected");
+    QTest::addColumn<QString>("error_line"); // a regular expression for the one line on stderr
+
+    const auto box = outcome::error_box;
+    const auto fails = outcome::exits_without_window;
+    const auto opens = outcome::main_window;
+    const QByteArray header = "Root,Meaning\n";
+
+    QTest::newRow("roots missing") << missing << good_affixes << box << "^roots\\.csv: not found";
+    QTest::newRow("affixes missing") << good_roots << missing << box << "^affixes_standard\\.csv: not found";
+    QTest::newRow("both missing: one box, roots named")
+        << missing << missing << box << "^roots\\.csv: not found";
+    QTest::newRow("roots is a folder") << folder << good_affixes << fails << "^roots\\.csv: .*[Dd]irectory";
+    QTest::newRow("affixes is a folder")
+        << good_roots << folder << fails << "^affixes_standard\\.csv: .*[Dd]irectory";
+    QTest::newRow("roots cannot be opened")
+        << symlink_loop << good_affixes << fails << "^roots\\.csv: .*symbolic links";
+    QTest::newRow("stray continuation byte in header")
+        << QByteArray("Ro\x80ot,Meaning\n-L-,human\n") << good_affixes << fails
+        << "^roots\\.csv:1: invalid UTF-8 at byte 3$";
+    QTest::newRow("truncated sequence in field")
+        << header + "-L-,hum\xC3,an\n"
+        << good_affixes << fails << "^roots\\.csv:2: invalid UTF-8 at byte 21$";
+    QTest::newRow("overlong form in field")
+        << header + "-L-,\xC0\xAF\n"
+        << good_affixes << fails << "^roots\\.csv:2: invalid UTF-8 at byte 18$";
+    QTest::newRow("encoded surrogate in affixes")
+        << good_roots << QByteArray("Affix,Meaning\n-t,\xED\xA0\x80\n") << fails
+        << "^affixes_standard\\.csv:2: invalid UTF-8 at byte 18$";
+    QTest::newRow("empty file") << QByteArray("") << good_affixes << fails << "^roots\\.csv: .*header";
+    QTest::newRow("byte-order mark only")
+        << QByteArray("\xEF\xBB\xBF") << good_affixes << fails << "^roots\\.csv: .*header";
+    QTest::newRow("blank lines only")
+        << QByteArray("\n\r\n\n") << good_affixes << fails << "^roots\\.csv: .*header";
+    QTest::newRow("unterminated quote at the end")
+        << header + "-L-,\"human\n\nbeing\n"
+        << good_affixes << fails << "^roots\\.csv:4: unterminated quoted field \\(opened on line 2\\)$";
+    QTest::newRow("text after a closing quote") << header + "-L-,\"human\"being\n"
+                                                << good_affixes << fails << "^roots\\.csv:2: .*closing quote";
+    QTest::newRow("non-empty extra field") << header + "-L-,human,,extra\n"
+                                           << good_affixes << fails << "^roots\\.csv:2: .*field";
+    QTest::newRow("NUL byte in a field")
+        << header + QByteArray("-L-,hu\0man\n", 11) << good_affixes << fails << "^roots\\.csv:2: .*NUL";
+
+    QTest::newRow("header and no rows") << header << good_affixes << opens << QString();
+    QTest::newRow("a line of four megabytes") << header + "-L-," + QByteArray(4 << 20, 'a') + "\n"
+                                              << good_affixes << opens << QString();
+    QTest::newRow("a header of 10,000 columns")
+        << many_columns_header() << good_affixes << opens << QString();
+    QTest::newRow("a million blank lines") << header + QByteArray(1000000, '\n') + "-L-,human\n"
+                                           << good_affixes << opens << QString();
+}
+
+void startup_files_test::lexicon_files()
+{
+    QFETCH(QByteArray, roots);
+    QFETCH(QByteArray, affixes);
+    QFETCH(outcome, expected);
+    QFETCH(QString, error_line);
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    place(work.path(), "roots.csv", roots);
+    place(work.path(), "affixes_standard.csv", affixes);
+
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.setWorkingDirectory(work.path());
+    tool.start(QStringLiteral(LOOKUP_TOOL_PATH), QStringList());
+    QVERIFY(tool.waitForStarted());
+
+    switch (expected) {
+    case outcome::exits_without_window:
+        // A box or a window would block until someone closes it, so ending by itself shows there was none.
+        QVERIFY2(tool.waitForFinished(30000), "the program did not end by itself");
+        break;
+    case outcome::error_box: {
+        QStringList boxes;
+        QTRY_VERIFY_WITH_TIMEOUT(!(boxes = x_windows("^Error$")).isEmpty(), 20000);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(x_windows("Morpheme Lookup").isEmpty(), "a main window is behind the box");
+        QProcess press;
+        press.setProcessEnvironment(environment);
+        press.start(QStringLiteral("xdotool"), {"windowfocus", "--sync", boxes.first(), "key", "Return"});
+        if (!press.waitForFinished(10000))
+            press.kill();
+        QVERIFY2(tool.waitForFinished(20000), "the program did not end after its box was closed");
+        break;
+    }
+    case outcome::main_window:
+        QTRY_VERIFY_WITH_TIMEOUT(!x_windows("Morpheme Lookup").isEmpty(), 30000);
+        QVERIFY(x_windows("^Error$").isEmpty());
+        QCOMPARE(tool.state(), QProcess::Running);
+        tool.terminate();
+        QVERIFY(tool.waitForFinished(10000));
+        return;
+    }
+
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 1);
+    const QStringList lines =
+        QString::fromUtf8(tool.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(QRegularExpression(error_line).match(lines.first()).hasMatch(), qPrintable(lines.first()));
+}
+
+QTEST_GUILESS_MAIN(startup_files_test)
+#include "startup_files_test.moc"
