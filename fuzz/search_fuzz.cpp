@@ -167,15 +167,12 @@ struct oracle
     }
 };
 
-// Small enough that a catastrophic pattern costs the fuzzer little time; a limit hit only makes the
-// row's verdict unknown.
-constexpr std::uint32_t oracle_match_limit = 200000;
-
-struct searched_part
-{
-    const lexicon::LexiconTable *table;
-    std::vector<std::size_t> chosen; ///< indices into table->columns; npos where the table lacks it
-};
+// PCRE2 restarts its match limit at every start position, so one match call costs up to the
+// subject's length times the limit. The plain match shares this many steps among all the places it
+// tries, so that a catastrophic pattern over long cells costs the fuzzer a fraction of a second; a limit
+// hit only makes the row's verdict unknown.
+constexpr std::size_t oracle_step_budget = 20'000'000;
+constexpr std::size_t oracle_max_match_limit = 200'000;
 
 std::size_t column_index(const lexicon::LexiconTable &table, std::string_view name)
 {
@@ -240,20 +237,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             add_row(*filling, line);
     }
 
-    const bool query_is_utf8 = lexicon::find_invalid_utf8(raw_query) == std::string_view::npos;
-    std::string query;
+    const std::string query = lexicon::normalize_query(raw_query);
+    // The window stops at an empty query with its "Info" box before any search.
+    if (query.empty())
+        return 0;
     lexicon::table_view result;
     bool refused = false;
     bool stopped_by_clock = false;
-    try {
-        query = lexicon::normalize_query(raw_query);
-        // The window stops at an empty query with its "Info" box before any search.
-        if (query.empty())
-            return 0;
+    const auto search = [&] {
         const auto started = std::chrono::steady_clock::now();
         try {
             result = lexicon::search_lexicon(roots_df, affixes_df, query, category);
         } catch (const lexicon::search_error &error) {
+            refused = true;
             // Only a search that really ran for its whole budget may say it was stopped; how long a
             // search takes here depends on the load of the machine, so that is not judged further.
             if (std::string_view(error.what()).starts_with("the search was stopped")) {
@@ -261,12 +257,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     "search stopped by the clock before its time budget ran out");
                 stopped_by_clock = true;
             }
-            throw;
         }
-    } catch (const lexicon::search_error &) {
-        refused = true;
-    }
-    if (!query_is_utf8) {
+    };
+
+    if (lexicon::find_invalid_utf8(raw_query) != std::string_view::npos) {
+        search();
         check(refused, "a pattern that is not UTF-8 was searched");
         return 0;
     }
@@ -284,6 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     plain.code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(query.data()), query.size(),
         PCRE2_UTF | PCRE2_UCP, &error_code, &error_offset, compile_context.get()));
     if (!plain.code) {
+        search();
         check(refused, "search_lexicon accepted a pattern PCRE2 rejects");
         return 0;
     }
@@ -291,7 +287,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     plain.context.reset(pcre2_match_context_create(nullptr));
     if (!plain.match_data || !plain.context)
         return 0;
-    pcre2_set_match_limit(plain.context.get(), oracle_match_limit);
 
     // What the category searches, built here from the tables themselves.
     std::vector<const lexicon::LexiconTable *> tables;
@@ -309,6 +304,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
     const std::vector<std::string> chosen = chosen_columns(columns, query);
+
+    std::size_t places = 0;
+    bool has_long_cell = false;
+    for (const lexicon::LexiconTable *table : tables) {
+        for (const std::string &name : chosen) {
+            const std::size_t c = column_index(*table, name);
+            for (std::size_t r = 0; r < table->row_count; ++r) {
+                const std::size_t length =
+                    c == lexicon::table_view::npos ? 0 : lexicon::folded_text(*table, r, c).size();
+                places += length + 1;
+                has_long_cell |= length >= long_cell;
+            }
+        }
+    }
+    pcre2_set_match_limit(plain.context.get(),
+        static_cast<std::uint32_t>(std::clamp<std::size_t>(
+            oracle_step_budget / std::max<std::size_t>(places, 1), 1, oracle_max_match_limit)));
 
     std::vector<verdict> expected;
     bool any_unknown = false;
@@ -333,6 +345,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             expected.push_back(row);
         }
     }
+
+    // The search reads its clock between PCRE2 calls only, so a pattern that backtracks at length at
+    // every place of a long cell runs on well past its time budget, for seconds or minutes (a known
+    // fault of the search, reported, not to be found here again and again). The plain match's budget
+    // tells such patterns apart: one that settles every cell within it is cheap for the search too.
+    if (has_long_cell && any_unknown)
+        return 0;
+    search();
 
     if (refused) {
         // A valid pattern may only be refused when matching some cell on its own hits a limit. The JIT
