@@ -60,6 +60,7 @@ details_window::details_window(QWidget *owner, const QStringList &names, const Q
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         QPlainTextEdit *box = make_text_box(texts[i], fields);
         label->setBuddy(box);
+        box->setAccessibleName(names[i]); // the column, without the label's colon
         layout->addSpacing(5);
         layout->addWidget(label);
         layout->addWidget(box);

@@ -8,14 +8,17 @@
 #include "results_model.h"
 #include "search.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -49,6 +52,28 @@ namespace {
         layout->addSpacing(pad);
     }
 
+    // Qt 6.4 draws a heading that does not fit cut off mid-letter: the style copies it into an option that
+    // has no elide mode before drawing its label. This style elides the label itself, as the cells are.
+    class eliding_heading_style : public QProxyStyle
+    {
+    public:
+        using QProxyStyle::QProxyStyle;
+
+        void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+            const QWidget *widget) const override
+        {
+            const auto *heading = qstyleoption_cast<const QStyleOptionHeader *>(option);
+            if (element != CE_HeaderLabel || !heading) {
+                QProxyStyle::drawControl(element, option, painter, widget);
+                return;
+            }
+            QStyleOptionHeader elided = *heading;
+            elided.text =
+                heading->fontMetrics.elidedText(heading->text, Qt::ElideRight, heading->rect.width());
+            QProxyStyle::drawControl(element, &elided, painter, widget);
+        }
+    };
+
     QLabel *make_label(const QString &text, const QString &name, QWidget *buddy, QWidget *parent)
     {
         auto *label = new QLabel(text, parent);
@@ -79,6 +104,8 @@ main_window::main_window(const lexicon::lexicon_tables &loaded)
     const int entry_chrome =
         search_entry->sizeHint().width() - 17 * entry_metrics.horizontalAdvance(QLatin1Char('x'));
     search_entry->setFixedWidth(entry_chrome + 30 * entry_metrics.horizontalAdvance(QLatin1Char('0')));
+    // A screen reader would take the buddy label's text, colon and all; it speaks the bare word better.
+    search_entry->setAccessibleName(QStringLiteral("Search"));
 
     category_combo = new QComboBox(frame_top);
     category_combo->setObjectName(QStringLiteral("category_combo"));
@@ -87,6 +114,9 @@ main_window::main_window(const lexicon::lexicon_tables &loaded)
     category_combo->setMinimumContentsLength(10);
     category_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     category_combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // On Unix-like systems Qt names a chooser by its current choice and leaves "Category:" to the
+    // buddy label's relation, which screen readers there speak; elsewhere this is the name spoken.
+    category_combo->setAccessibleName(QStringLiteral("Category"));
 
     search_btn = new QPushButton(QStringLiteral("Search"), frame_top);
     search_btn->setObjectName(QStringLiteral("search_btn"));
@@ -111,6 +141,7 @@ main_window::main_window(const lexicon::lexicon_tables &loaded)
     frame_table->setObjectName(QStringLiteral("frame_table"));
     tree = new QTableView(frame_table);
     tree->setObjectName(QStringLiteral("tree"));
+    tree->setAccessibleName(QStringLiteral("Results"));
     tree->setFont(lookup_font(10));
     model = new results_model(tree);
     tree->setModel(model);
@@ -121,6 +152,9 @@ main_window::main_window(const lexicon::lexicon_tables &loaded)
     tree->setWordWrap(false);
     tree->setShowGrid(false);
     tree->setCornerButtonEnabled(false);
+    // Tab leaves the table for the next control instead of walking its cells; the arrow keys move the
+    // focused row.
+    tree->setTabKeyNavigation(false);
     tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tree->verticalScrollBar()->setObjectName(QStringLiteral("scroll_y"));
@@ -141,9 +175,14 @@ main_window::main_window(const lexicon::lexicon_tables &loaded)
     headings->setSectionResizeMode(QHeaderView::Stretch);
     headings->setSectionsClickable(false);
     headings->setHighlightSections(false);
-    // Qt 6.4 cuts a heading that does not fit instead of eliding it; left-aligned, a squeezed heading
-    // still reads from its start, like the cells below it. The tooltip has the whole name.
+    // Left-aligned and elided, a squeezed heading still reads from its start, like the cells below it.
+    // The tooltip has the whole name.
     headings->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A fresh instance of the window's style, since a proxy owns its base; and since a widget does not own
+    // its style, the heading does.
+    auto *heading_style = new eliding_heading_style(QApplication::style()->name());
+    heading_style->setParent(headings);
+    headings->setStyle(heading_style);
 
     auto *table_layout = new QVBoxLayout(frame_table);
     table_layout->setContentsMargins(10, 10, 10, 10);
@@ -169,6 +208,12 @@ main_window::main_window(const lexicon::lexicon_tables &loaded)
     // included; doubleClicked would only report one on a cell.
     tree->viewport()->installEventFilter(this);
     headings->viewport()->installEventFilter(this);
+
+    // The order the controls read in, kept even if the layout code is rearranged.
+    setTabOrder(search_entry, category_combo);
+    setTabOrder(category_combo, search_btn);
+    setTabOrder(search_btn, clear_btn);
+    setTabOrder(clear_btn, tree);
 
     // No control has the focus at start: the window itself holds it until the user clicks a control.
     setFocusPolicy(Qt::NoFocus);
