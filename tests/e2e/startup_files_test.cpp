@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -71,6 +72,7 @@ private slots:
 
 private:
     QStringList x_windows(const QString &title_pattern);
+    void wait_for_window(const QString &title_pattern, QProcess &tool, QStringList &found);
     QProcessEnvironment environment;
     QProcess xvfb;
     QTemporaryDir runtime_dir;
@@ -78,6 +80,8 @@ private:
 
 void startup_files_test::initTestCase()
 {
+    // The server's own chatter must not fill a pipe nobody reads, or it stops answering.
+    xvfb.setStandardErrorFile(QProcess::nullDevice());
     xvfb.start(
         QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
     QVERIFY2(xvfb.waitForStarted(), "Xvfb is needed: install it with the setup script");
@@ -108,6 +112,19 @@ QStringList startup_files_test::x_windows(const QString &title_pattern)
         return {};
     }
     return QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Waits on the wall clock, since each look is a process of its own; fails at once if the program ends.
+void startup_files_test::wait_for_window(const QString &title_pattern, QProcess &tool, QStringList &found)
+{
+    const QDeadlineTimer deadline(30000);
+    while ((found = x_windows(title_pattern)).isEmpty()) {
+        QVERIFY2(tool.state() == QProcess::Running,
+            qPrintable("the program ended with status " + QString::number(tool.exitCode()) + ": "
+                + QString::fromUtf8(tool.readAllStandardError())));
+        QVERIFY2(!deadline.hasExpired(), qPrintable("no window titled like " + title_pattern + " appeared"));
+        QTest::qWait(100);
+    }
 }
 
 void startup_files_test::lexicon_files_data()
@@ -192,7 +209,9 @@ void startup_files_test::lexicon_files()
         break;
     case outcome::error_box: {
         QStringList boxes;
-        QTRY_VERIFY_WITH_TIMEOUT(!(boxes = x_windows("^Error$")).isEmpty(), 20000);
+        wait_for_window("^Error$", tool, boxes);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(boxes.size(), 1);
         QVERIFY2(x_windows("Morpheme Lookup").isEmpty(), "a main window is behind the box");
         QProcess press;
@@ -203,13 +222,17 @@ void startup_files_test::lexicon_files()
         QVERIFY2(tool.waitForFinished(20000), "the program did not end after its box was closed");
         break;
     }
-    case outcome::main_window:
-        QTRY_VERIFY_WITH_TIMEOUT(!x_windows("Morpheme Lookup").isEmpty(), 30000);
+    case outcome::main_window: {
+        QStringList windows;
+        wait_for_window("Morpheme Lookup", tool, windows);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(x_windows("^Error$").isEmpty());
         QCOMPARE(tool.state(), QProcess::Running);
         tool.terminate();
         QVERIFY(tool.waitForFinished(10000));
         return;
+    }
     }
 
     QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
