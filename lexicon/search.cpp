@@ -379,6 +379,24 @@ namespace {
         return std::string_view::npos;
     }
 
+    // Index just past the counted repetition {n}, {n,} or {n,m} that opens at i, or npos where the brace
+    // is a plain character, as PCRE2 reads it ("b{" in "ab{|}c").
+    std::size_t quantifier_end(std::string_view pattern, std::size_t i)
+    {
+        constexpr std::size_t npos = std::string_view::npos;
+        const auto digits_end = [&](std::size_t j) {
+            while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9')
+                ++j;
+            return j;
+        };
+        std::size_t j = digits_end(i + 1);
+        if (j == i + 1)
+            return npos;
+        if (j < pattern.size() && pattern[j] == ',')
+            j = digits_end(j + 1);
+        return j < pattern.size() && pattern[j] == '}' ? j + 1 : npos;
+    }
+
     // The longest run of plain characters that every match consumes in one piece, so that a cell without it
     // cannot match; empty when there is none for certain. Only the top level of a pattern without top-level
     // alternation counts; groups, classes, escapes and quantified characters are passed over. Option
@@ -446,10 +464,10 @@ namespace {
                 }
                 close_run();
                 if (c == '{') {
-                    const std::size_t close = pattern.find('}', i);
-                    if (close == npos)
-                        return best;
-                    i = close + 1;
+                    // A brace that does not open a quantifier is a plain character, and what follows it
+                    // (a top-level | included) must still be seen.
+                    const std::size_t end = quantifier_end(pattern, i);
+                    i = end == npos ? i + 1 : end;
                     continue;
                 }
                 break;

@@ -408,7 +408,7 @@ namespace {
     {
         cells_by_row rows;
         for (const char *cell : {"wa", "ter", "li", "ght", "ligt", "xt", "er", "xte", "rb", "ka\nter", "",
-                 "\u010D", "a", "Ka", "\u010Ca\nwa"})
+                 "\u010D", "a", "Ka", "\u010Ca\nwa", "}c", "z"})
             rows.push_back({cell, cell, cell});
         for (int i = 0; i < 30; ++i)
             rows.push_back({"aaaaaaaaaa", "aaaaaaaaaa", "aaaaaaaaaa"});
@@ -586,7 +586,8 @@ namespace {
             strategy_case {"code_point", "\\x{10d}a", column_prefilter},
             strategy_case {"lazy", "e.*?r", column_prefilter},
             // Over the joined run of a's this reaches the match limit; cells alone must decide.
-            strategy_case {"costly_when_joined", "(a|aa)*c", column_prefilter}),
+            strategy_case {"costly_when_joined", "(a|aa)*c", column_prefilter},
+            strategy_case {"plain_brace_in_alternation", "ab{|}c", column_prefilter}),
         case_name {});
 
     INSTANTIATE_TEST_SUITE_P(anchored_prefix, strategy_test,
@@ -611,7 +612,8 @@ namespace {
             strategy_case {"escape_with_digits", "\\x41ka$", required_literal},
             strategy_case {"boundary_letter", "\\bk", required_literal},
             strategy_case {"subject_start", "\\Ak", required_literal},
-            strategy_case {"subject_end", "t\\z", required_literal}),
+            strategy_case {"subject_end", "t\\z", required_literal},
+            strategy_case {"counted_letter", "\\bka{2}t", required_literal}),
         case_name {});
 
     INSTANTIATE_TEST_SUITE_P(per_cell, strategy_test,
@@ -627,7 +629,9 @@ namespace {
             strategy_case {"lookbehind", "(?<=w)a", per_cell},
             strategy_case {"quoted", "\\Qa.c\\E", per_cell},
             strategy_case {"posix_class", "[[:alpha:]]\\b", per_cell},
-            strategy_case {"alternation_with_anchor", "^a|b", per_cell}),
+            strategy_case {"alternation_with_anchor", "^a|b", per_cell},
+            // A brace that counts nothing is a plain character; the | after it still splits the pattern.
+            strategy_case {"plain_brace_then_bar", "q^{|z", per_cell}),
         case_name {});
 
 } // namespace
