@@ -1,0 +1,106 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+# SPDX-License-Identifier: MIT
+# Start-up time of the real lookup_tool on the benchmark lexicon: from starting the process to its main
+# window being mapped on a private Xvfb display, over several runs, and the process's peak memory then.
+# Run by hand: bench/startup_time.sh [build-folder] [runs]   (defaults: build, 5)
+set -eu
+
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$top/build}" && pwd)"
+runs="${2:-5}"
+tool="$build/lookup_tool/lookup_tool"
+folder_tool="$build/bench/bench_lexicon_folder"
+for binary in "$tool" "$folder_tool"; do
+    if [ ! -x "$binary" ]; then
+        echo "$binary is missing: cmake --build $build --target lookup_tool bench_lexicon_folder" >&2
+        exit 1
+    fi
+done
+
+# The same pair, in the same folder, as the benchmarks (LOOKUP_BENCH_ROOTS and the like apply).
+folder_report="$("$folder_tool")"
+lexicon="$(printf '%s\n' "$folder_report" | tail -n 1)"
+printf '%s\n' "$folder_report" | sed '$d'
+file_bytes=$(($(stat -c %s "$lexicon/roots.csv") + $(stat -c %s "$lexicon/affixes_standard.csv")))
+
+scratch="$(mktemp -d)"
+xvfb_pid=""
+tool_pid=""
+cleanup() {
+    if [ -n "$tool_pid" ]; then
+        kill "$tool_pid" 2>/dev/null || true
+        wait "$tool_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# -displayfd picks a free display and writes its number once the server accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+waited=0
+while [ ! -s "$scratch/display" ]; do
+    if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$waited" -ge 1000 ]; then
+        echo "Xvfb did not start:" >&2
+        cat "$scratch/xvfb.log" >&2
+        exit 1
+    fi
+    sleep 0.01
+    waited=$((waited + 1))
+done
+DISPLAY=":$(head -n 1 "$scratch/display")"
+export DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+now_ns() {
+    date +%s%N
+}
+
+: >"$scratch/times"
+run=1
+while [ "$run" -le "$runs" ]; do
+    start=$(now_ns)
+    (cd "$lexicon" && exec "$tool") 2>"$scratch/tool.log" &
+    tool_pid=$!
+    # xdotool's own start is a few milliseconds, the resolution of this figure.
+    until xdotool search --onlyvisible --name "Morpheme Lookup" >/dev/null 2>&1; do
+        # A process that has ended stays a zombie until waited for, so kill -0 cannot tell; its state can.
+        state=Z
+        read -r _ _ state _ 2>/dev/null <"/proc/$tool_pid/stat" || true
+        if [ "$state" = Z ]; then
+            echo "lookup_tool ended before its window showed:" >&2
+            cat "$scratch/tool.log" >&2
+            exit 1
+        fi
+        if [ $(($(now_ns) - start)) -gt 60000000000 ]; then
+            echo "no window after 60 s" >&2
+            exit 1
+        fi
+    done
+    shown=$(now_ns)
+    peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$tool_pid/status")
+    kill "$tool_pid"
+    wait "$tool_pid" 2>/dev/null || true
+    tool_pid=""
+    elapsed_ms=$(((shown - start) / 1000000))
+    awk -v run="$run" -v ms="$elapsed_ms" -v kb="$peak_kb" -v files="$file_bytes" 'BEGIN {
+        printf "run %d: window shown after %d ms; peak RSS (VmHWM) %.1f MB = %.2f x files\n",
+            run, ms, kb * 1024 / 1e6, kb * 1024 / files }'
+    echo "$elapsed_ms $peak_kb" >>"$scratch/times"
+    run=$((run + 1))
+done
+
+sort -n "$scratch/times" | awk -v files="$file_bytes" '
+    { ms[NR] = $1; if ($2 > peak) peak = $2 }
+    END {
+        median = NR % 2 ? ms[(NR + 1) / 2] : (ms[NR / 2] + ms[NR / 2 + 1]) / 2
+        printf "files %.1f MB; start-up to the first shown window over %d runs: best %d ms, median %g ms\n",
+            files / 1e6, NR, ms[1], median
+        printf "highest peak RSS at that point: %.1f MB = %.2f x files (goal <= 3 x)\n",
+            peak * 1024 / 1e6, peak * 1024 / files }'

@@ -1,0 +1,374 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+// The main window over the benchmark lexicon, driven through its controls as a person would: build and
+// show it, search "." over "All" (every row), scroll to the last row, a catastrophic pattern followed by
+// an ordinary search, and Clear. Each time includes the events the step posts and the table's repaint,
+// so it is what a person waits for; the paint counters show that a paint did happen in the timed part.
+#include "bench_support.h"
+#include "main_window.h"
+#include "search.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const lexicon::lexicon_tables *tables = nullptr;
+std::uintmax_t file_bytes = 0;
+std::size_t all_rows = 0;
+
+// Counts the paints of a widget, to tell a step that repainted the table from one that left it stale.
+class paint_counter : public QObject
+{
+public:
+    int paints = 0;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A search that finds nothing shows the modal "No results" box, which would wait for a person: this
+// closes every box as soon as it shows and keeps its title and text.
+class box_closer : public QObject
+{
+public:
+    QString last_box;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box != nullptr && event->type() == QEvent::Show) {
+            last_box = box->windowTitle() + QStringLiteral(": ") + box->text();
+            QMetaObject::invokeMethod(
+                box,
+                [box] {
+                    box->done(QMessageBox::Ok);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+box_closer *boxes = nullptr;
+
+QtMessageHandler qt_messages = nullptr;
+
+// The offscreen platform says this of every new window; it is noise here.
+void drop_platform_noise(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("does not support propagateSizeHints")))
+        return;
+    if (qt_messages != nullptr)
+        qt_messages(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+struct window_controls
+{
+    ui::main_window *window = nullptr;
+    QLineEdit *search_entry = nullptr;
+    QComboBox *category_combo = nullptr;
+    QPushButton *search_btn = nullptr;
+    QPushButton *clear_btn = nullptr;
+    QTableView *tree = nullptr;
+    paint_counter *viewport_paints = nullptr;
+};
+
+template <typename Widget> Widget *child(QWidget *window, const char *name)
+{
+    auto *found = window->findChild<Widget *>(QString::fromLatin1(name));
+    if (found == nullptr) {
+        std::fprintf(stderr, "the main window has no %s\n", name);
+        std::exit(1);
+    }
+    return found;
+}
+
+window_controls controls_of(ui::main_window *window)
+{
+    window_controls controls;
+    controls.window = window;
+    controls.search_entry = child<QLineEdit>(window, "search_entry");
+    controls.category_combo = child<QComboBox>(window, "category_combo");
+    controls.search_btn = child<QPushButton>(window, "search_btn");
+    controls.clear_btn = child<QPushButton>(window, "clear_btn");
+    controls.tree = child<QTableView>(window, "tree");
+    controls.viewport_paints = new paint_counter;
+    controls.viewport_paints->setParent(controls.tree);
+    controls.tree->viewport()->installEventFilter(controls.viewport_paints);
+    return controls;
+}
+
+// The window shared by every benchmark after the first; it stays shown for the whole run.
+window_controls shared;
+
+// Delivers what the last step posted: the view's delayed layout, scrollbar updates and the repaint.
+void settle()
+{
+    QCoreApplication::processEvents();
+}
+
+int shown_rows(const window_controls &controls)
+{
+    return controls.tree->model()->rowCount();
+}
+
+// One search through the window, as a click on Search with the field holding raw.
+void search_through_window(const window_controls &controls, const QString &raw)
+{
+    controls.search_entry->setText(raw);
+    controls.search_btn->click();
+    settle();
+}
+
+bool last_row_visible(const window_controls &controls)
+{
+    const int rows = shown_rows(controls);
+    if (rows == 0)
+        return false;
+    const QRect last = controls.tree->visualRect(controls.tree->model()->index(rows - 1, 0));
+    return last.isValid() && controls.tree->viewport()->rect().contains(last);
+}
+
+void count_memory(benchmark::State &state)
+{
+    const auto peak = lexicon_bench::peak_rss_bytes();
+    state.counters["peak_rss_MB"] = lexicon_bench::megabytes(peak);
+    state.counters["peak_x_files"] = static_cast<double>(peak) / static_cast<double>(file_bytes);
+}
+
+void ensure_full_result(const window_controls &controls)
+{
+    controls.category_combo->setCurrentText(QStringLiteral("All"));
+    if (static_cast<std::size_t>(shown_rows(controls)) != all_rows)
+        search_through_window(controls, QStringLiteral("."));
+}
+
+void bench_build_and_show(benchmark::State &state)
+{
+    int paints = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<ui::main_window>(*tables);
+        const auto controls = controls_of(window.get());
+        window->show();
+        settle();
+        paints = controls.viewport_paints->paints;
+        state.PauseTiming();
+        window.reset();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["viewport_paints"] = paints;
+    count_memory(state);
+}
+
+// After Clear, or with the full result still shown (Search pressed again), when the old result is held
+// while the new one is made: the higher memory mark of the two.
+void bench_search_everything(benchmark::State &state, bool clear_first)
+{
+    const auto &controls = shared;
+    controls.category_combo->setCurrentText(QStringLiteral("All"));
+    int paints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (clear_first) {
+            controls.clear_btn->click();
+            settle();
+        } else {
+            ensure_full_result(controls);
+        }
+        controls.search_entry->setText(QStringLiteral("."));
+        const int paints_before = controls.viewport_paints->paints;
+        state.ResumeTiming();
+        controls.search_btn->click();
+        settle();
+        paints = controls.viewport_paints->paints - paints_before;
+    }
+    state.counters["rows"] = shown_rows(controls);
+    state.counters["viewport_paints"] = paints;
+    count_memory(state);
+}
+
+void bench_scroll_to_last(benchmark::State &state)
+{
+    const auto &controls = shared;
+    ensure_full_result(controls);
+    int paints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        controls.tree->scrollToTop();
+        settle();
+        const int paints_before = controls.viewport_paints->paints;
+        state.ResumeTiming();
+        controls.tree->scrollToBottom();
+        settle();
+        paints = controls.viewport_paints->paints - paints_before;
+    }
+    state.counters["rows"] = shown_rows(controls);
+    state.counters["last_row_visible"] = last_row_visible(controls) ? 1 : 0;
+    state.counters["scroll_value"] = controls.tree->verticalScrollBar()->value();
+    state.counters["viewport_paints"] = paints;
+    count_memory(state);
+}
+
+// The catastrophic pattern is timed; the ordinary search right after it (same window, same field) is the
+// next_search_ms counter, with its row count beside the count the core finds for it on its own. The table
+// starts empty, so those rows can only come from that search, and rows_after_hostile shows that the
+// stopped search left nothing half-shown.
+void bench_hostile_then_search(benchmark::State &state, const QString &pattern)
+{
+    const auto &controls = shared;
+    controls.category_combo->setCurrentText(QStringLiteral("All"));
+    const QString next_query = QStringLiteral("water");
+    const auto expected =
+        lexicon::search_lexicon(tables->roots_df, tables->affixes_df, next_query.toStdString(), "All");
+    std::string report;
+    QString box;
+    double next_search_ms = 0;
+    int next_rows = 0;
+    int rows_after_hostile = 0;
+    bool next_painted = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        controls.clear_btn->click();
+        settle();
+        controls.search_entry->setText(pattern);
+        // The window reports the stopped search on the standard error stream; keep it for the label.
+        std::ostringstream caught;
+        auto *const error_stream = std::cerr.rdbuf(caught.rdbuf());
+        boxes->last_box.clear();
+        state.ResumeTiming();
+        controls.search_btn->click();
+        settle();
+        state.PauseTiming();
+        std::cerr.rdbuf(error_stream);
+        report = caught.str();
+        box = boxes->last_box;
+        rows_after_hostile = shown_rows(controls);
+        const int paints_before = controls.viewport_paints->paints;
+        const auto start = std::chrono::steady_clock::now();
+        search_through_window(controls, next_query);
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        next_search_ms += elapsed.count();
+        next_rows = shown_rows(controls);
+        next_painted = next_painted && controls.viewport_paints->paints > paints_before;
+        state.ResumeTiming();
+    }
+    while (!report.empty() && report.back() == '\n')
+        report.pop_back();
+    state.counters["error_reported"] = report.empty() ? 0 : 1;
+    state.counters["box_shown"] = box.isEmpty() ? 0 : 1;
+    state.counters["rows_after_hostile"] = rows_after_hostile;
+    state.counters["next_search_ms"] = next_search_ms / static_cast<double>(state.iterations());
+    state.counters["next_rows"] = next_rows;
+    state.counters["next_rows_expected"] = static_cast<double>(expected.rows.size());
+    state.counters["next_painted"] = next_painted ? 1 : 0;
+    state.SetLabel(!report.empty() ? "stderr: " + report
+            : !box.isEmpty()       ? "completed, box " + box.toStdString()
+                                   : "completed");
+    count_memory(state);
+}
+
+void bench_clear_full_result(benchmark::State &state)
+{
+    const auto &controls = shared;
+    int paints = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ensure_full_result(controls);
+        const int paints_before = controls.viewport_paints->paints;
+        state.ResumeTiming();
+        controls.clear_btn->click();
+        settle();
+        paints = controls.viewport_paints->paints - paints_before;
+    }
+    state.counters["rows_after"] = shown_rows(controls);
+    state.counters["field_empty"] = controls.search_entry->text().isEmpty() ? 1 : 0;
+    state.counters["viewport_paints"] = paints;
+    count_memory(state);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Runs without a display unless the caller asks for one (QT_QPA_PLATFORM=xcb to watch it).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qt_messages = qInstallMessageHandler(drop_platform_noise);
+    QApplication app(argc, argv);
+    boxes = new box_closer;
+    boxes->setParent(&app);
+    app.installEventFilter(boxes);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    const auto lexicon = lexicon_bench::bench_lexicon();
+    file_bytes = lexicon.roots_bytes + lexicon.affixes_bytes;
+    static const auto loaded = lexicon_bench::load_or_exit(lexicon);
+    tables = &loaded;
+    all_rows = loaded.roots_df.row_count + loaded.affixes_df.row_count;
+    const auto peak_after_load = lexicon_bench::peak_rss_bytes();
+
+    ui::main_window window(loaded);
+    shared = controls_of(&window);
+    window.show();
+    settle();
+
+    benchmark::RegisterBenchmark("window/build_and_show", bench_build_and_show)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("window/search_all/.", [](benchmark::State &state) {
+        bench_search_everything(state, true);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("window/search_all/./again", [](benchmark::State &state) {
+        bench_search_everything(state, false);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("window/scroll_to_last", bench_scroll_to_last)
+        ->Unit(benchmark::kMillisecond);
+    for (const char *pattern : {"(a+)+$", "(a|aa)*c", "(x+x+)+y"})
+        benchmark::RegisterBenchmark((std::string("window/hostile_then_water/") + pattern).c_str(),
+            [pattern](benchmark::State &state) {
+                bench_hostile_then_search(state, QString::fromLatin1(pattern));
+            })
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("window/clear_full_result", bench_clear_full_result)
+        ->Unit(benchmark::kMillisecond);
+
+    const int status = lexicon_bench::run_benchmarks({
+        {"window/hostile_then_water/", "ms", true, 1000},
+        // A pause a person would notice: about a tenth of a second.
+        {"window/scroll_to_last", "ms", true, 100},
+        {"window/", "peak_x_files", true, 3},
+    });
+    const auto peak = lexicon_bench::peak_rss_bytes();
+    std::printf("\nfiles %.1f MB; peak RSS after loading %.1f MB = %.2f x files; at the end %.1f MB = %.2f x "
+                "files (goal <= 3 x)\n",
+        lexicon_bench::megabytes(file_bytes), lexicon_bench::megabytes(peak_after_load),
+        static_cast<double>(peak_after_load) / static_cast<double>(file_bytes),
+        lexicon_bench::megabytes(peak), static_cast<double>(peak) / static_cast<double>(file_bytes));
+    return status;
+}
