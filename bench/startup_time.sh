@@ -41,8 +41,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 1' INT TERM
 
-# -displayfd picks a free display and writes its number once the server accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+# -displayfd picks a free display and writes its number once the server accepts clients. -noreset: by
+# default the server resets when its last client leaves, as each run's program does, and a program that
+# connects during the reset fails to start.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb_pid=$!
 waited=0
 while [ ! -s "$scratch/display" ]; do
@@ -76,6 +78,8 @@ while [ "$run" -le "$runs" ]; do
         if [ "$state" = Z ]; then
             echo "lookup_tool ended before its window showed:" >&2
             cat "$scratch/tool.log" >&2
+            echo "Xvfb's log:" >&2
+            cat "$scratch/xvfb.log" >&2
             exit 1
         fi
         if [ $(($(now_ns) - start)) -gt 60000000000 ]; then
