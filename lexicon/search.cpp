@@ -917,7 +917,9 @@ table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affi
     const search_plan plan = plan_search(query, compiled);
     const std::vector<std::size_t> chosen = search_columns(view.columns, query);
 
-    std::vector<std::uint32_t> rows;
+    // The view starts with every row in order; the matching ones are kept in place, so that a search
+    // of a million rows never holds a second, growing list beside the first.
+    std::size_t kept = 0;
     std::uint32_t first_row = 0;
     for (const table_view::part &part : view.parts) {
         const LexiconTable &table = *part.table;
@@ -937,11 +939,12 @@ table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affi
         }
         for (std::size_t row = 0; row < mask.size(); ++row) {
             if (mask[row])
-                rows.push_back(first_row + static_cast<std::uint32_t>(row));
+                view.rows[kept++] = first_row + static_cast<std::uint32_t>(row);
         }
         first_row += static_cast<std::uint32_t>(table.row_count);
     }
-    view.rows = std::move(rows);
+    view.rows.resize(kept);
+    view.rows.shrink_to_fit();
     return view;
 }
 
