@@ -14,7 +14,8 @@ namespace lexicon {
 /// A file that cannot be read or parsed. what() is one line for the standard error stream, naming the
 /// file, the line where there is one, and the fault: "roots.csv:17: unterminated quoted field (opened
 /// on line 12)".
-struct csv_error : std::runtime_error {
+struct csv_error : std::runtime_error
+{
     using std::runtime_error::runtime_error;
 };
 

@@ -13,17 +13,20 @@ namespace lexicon {
 inline constexpr const char *roots_file_name = "roots.csv";
 inline constexpr const char *affixes_file_name = "affixes_standard.csv";
 
-struct lexicon_tables {
+struct lexicon_tables
+{
     LexiconTable roots_df;
     LexiconTable affixes_df;
 };
 
-struct load_failure {
+struct load_failure
+{
     bool missing_file = false; ///< a lexicon file does not exist: the one failure the window reports
     std::string message; ///< one line for the standard error stream, naming the file
 };
 
-struct load_result {
+struct load_result
+{
     std::optional<lexicon_tables> tables; ///< set on success
     load_failure failure; ///< meaningful when tables is empty
 };

@@ -9,11 +9,11 @@ namespace lexicon {
 
 namespace {
 
-std::string_view slice(const std::string &text, const std::vector<std::uint32_t> &ends, std::size_t row)
-{
-    const std::uint32_t begin = row == 0 ? 0 : ends[row - 1];
-    return std::string_view(text).substr(begin, ends[row] - begin);
-}
+    std::string_view slice(const std::string &text, const std::vector<std::uint32_t> &ends, std::size_t row)
+    {
+        const std::uint32_t begin = row == 0 ? 0 : ends[row - 1];
+        return std::string_view(text).substr(begin, ends[row] - begin);
+    }
 
 } // namespace
 
@@ -33,12 +33,12 @@ table_view whole_table(const LexiconTable &table)
 {
     table_view view;
     view.columns = table.columns;
-    table_view::part part { &table, {} };
+    table_view::part part {&table, {}};
     part.column_of.resize(table.columns.size());
-    std::iota(part.column_of.begin(), part.column_of.end(), std::size_t { 0 });
+    std::iota(part.column_of.begin(), part.column_of.end(), std::size_t {0});
     view.parts.push_back(std::move(part));
     view.rows.resize(table.row_count);
-    std::iota(view.rows.begin(), view.rows.end(), std::uint32_t { 0 });
+    std::iota(view.rows.begin(), view.rows.end(), std::uint32_t {0});
     return view;
 }
 
@@ -51,7 +51,7 @@ table_view combined_table(const LexiconTable &roots_df, const LexiconTable &affi
     }
     view.parts[0].column_of.resize(view.columns.size(), table_view::npos);
 
-    table_view::part affixes { &affixes_df, {} };
+    table_view::part affixes {&affixes_df, {}};
     for (const std::string &name : view.columns) {
         const auto found = std::find(affixes_df.columns.begin(), affixes_df.columns.end(), name);
         affixes.column_of.push_back(found == affixes_df.columns.end()
@@ -62,7 +62,7 @@ table_view combined_table(const LexiconTable &roots_df, const LexiconTable &affi
 
     const auto total = static_cast<std::uint32_t>(roots_df.row_count + affixes_df.row_count);
     view.rows.resize(total);
-    std::iota(view.rows.begin(), view.rows.end(), std::uint32_t { 0 });
+    std::iota(view.rows.begin(), view.rows.end(), std::uint32_t {0});
     return view;
 }
 
@@ -71,10 +71,10 @@ part_row locate_row(const table_view &view, std::uint32_t view_row)
     std::size_t row = view_row;
     for (std::size_t p = 0; p + 1 < view.parts.size(); ++p) {
         if (row < view.parts[p].table->row_count)
-            return { p, row };
+            return {p, row};
         row -= view.parts[p].table->row_count;
     }
-    return { view.parts.size() - 1, row };
+    return {view.parts.size() - 1, row};
 }
 
 std::string_view cell_text(const table_view &view, std::size_t i, std::size_t column)

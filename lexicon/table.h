@@ -12,7 +12,8 @@ namespace lexicon {
 
 /// One column of a loaded file, stored column by column so that a search walks one contiguous buffer.
 /// A missing cell (an empty field) is the empty text: it shows as nothing and is searched as "".
-struct column_cells {
+struct column_cells
+{
     std::string text; ///< every row's cell, back to back, as written in the file (quotes undone)
     std::vector<std::uint32_t> ends; ///< ends[r] is where row r's cell ends in text; it starts at ends[r - 1]
     std::string folded; ///< every row's cell lowercased (see fold_case), back to back
@@ -20,7 +21,8 @@ struct column_cells {
 };
 
 /// A lexicon table read from one file. Never changed once loaded.
-struct LexiconTable {
+struct LexiconTable
+{
     std::vector<std::string> columns; ///< header names, as written, made unique
     std::vector<column_cells> cells; ///< one per column
     std::size_t row_count = 0;
@@ -35,8 +37,10 @@ std::string_view folded_text(const LexiconTable &table, std::size_t row, std::si
 /// A table as the search and the results table see it: the combined table, one loaded table, or a
 /// search result. Columns are drawn from one or two loaded tables (the roots first) and rows are
 /// numbered across them: part 0's rows first, then part 1's. The loaded tables must outlive the view.
-struct table_view {
-    struct part {
+struct table_view
+{
+    struct part
+    {
         const LexiconTable *table = nullptr;
         /// For each column of the view: its index in table, or npos where that table lacks it.
         std::vector<std::size_t> column_of;
@@ -57,7 +61,8 @@ table_view whole_table(const LexiconTable &table);
 table_view combined_table(const LexiconTable &roots_df, const LexiconTable &affixes_df);
 
 /// Where a view row lives: its part and its row number in that part's table.
-struct part_row {
+struct part_row
+{
     std::size_t part;
     std::size_t row;
 };
