@@ -80,10 +80,11 @@ private:
 
 void startup_files_test::initTestCase()
 {
-    // The server's own chatter must not fill a pipe nobody reads, or it stops answering.
+    // The server's own chatter must not fill a pipe nobody reads, or it stops answering; and it must not
+    // reset when one case's program leaves, or the next case may find no server to connect to.
     xvfb.setStandardErrorFile(QProcess::nullDevice());
-    xvfb.start(
-        QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    xvfb.start(QStringLiteral("Xvfb"),
+        {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
     QVERIFY2(xvfb.waitForStarted(), "Xvfb is needed: install it with the setup script");
     QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 10000);
     const QByteArray display = xvfb.readLine().trimmed();
