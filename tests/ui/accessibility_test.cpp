@@ -97,13 +97,7 @@ void accessibility_test::init()
 void accessibility_test::cleanup()
 {
     window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window outlived the main window");
-    const std::vector<box_record> unexpected = catcher->boxes;
-    catcher.reset();
-    for (const box_record &box : unexpected)
-        qWarning("unexpected box: %s / %s", qPrintable(box.title), qPrintable(box.text));
-    QVERIFY2(unexpected.empty(), "a box showed that the test did not expect");
+    verify_nothing_left(catcher);
 }
 
 template <typename T> T *accessibility_test::control(const char *name)

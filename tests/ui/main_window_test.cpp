@@ -106,13 +106,7 @@ void main_window_test::cleanup()
 {
     window.reset();
     tree = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window outlived the main window");
-    const std::vector<box_record> unexpected = catcher->boxes;
-    catcher.reset();
-    for (const box_record &box : unexpected)
-        qWarning("unexpected box: %s / %s", qPrintable(box.title), qPrintable(box.text));
-    QVERIFY2(unexpected.empty(), "a box showed that the test did not expect");
+    verify_nothing_left(catcher);
 }
 
 void main_window_test::open_window(const lexicon::lexicon_tables &loaded)

@@ -35,3 +35,14 @@ void double_click(QWidget *widget, QPoint position)
     QTest::mouseDClick(widget, Qt::LeftButton, {}, position);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
 }
+
+void verify_nothing_left(std::unique_ptr<box_catcher> &catcher)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window outlived the main window");
+    const std::vector<box_record> unexpected = catcher->boxes;
+    catcher.reset();
+    for (const box_record &box : unexpected)
+        qWarning("unexpected box: %s / %s", qPrintable(box.title), qPrintable(box.text));
+    QVERIFY2(unexpected.empty(), "a box showed that the test did not expect");
+}

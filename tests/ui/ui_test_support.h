@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -40,6 +41,10 @@ private:
     void close_open_box();
     QTimer poll;
 };
+
+// The end of every window test, once its main window is gone: fails when a window outlived it or a box
+// showed that the test did not expect (each one is named in a warning). Ends the catcher.
+void verify_nothing_left(std::unique_ptr<box_catcher> &catcher);
 
 // A double-click as the window system delivers it: press, release, double-click, release. (QTest's
 // mouseDClick alone sends only the double-click event, without the first click.)
