@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
+#include "case_name.h"
 #include "csv_reader.h"
 #include "unicode_text.h"
 
@@ -24,11 +25,6 @@ grid rows_of(const lexicon::LexiconTable &table)
             rows[r].emplace_back(lexicon::cell_text(table, r, c));
     }
     return rows;
-}
-
-template <typename Case> std::string case_name(const testing::TestParamInfo<Case> &param_info)
-{
-    return param_info.param.name;
 }
 
 struct parse_case
@@ -85,7 +81,7 @@ const parse_case parse_cases[] = {
     {"utf8_kept", "Root,Meaning\nčţḑ,ļight ẓ\n", {"Root", "Meaning"}, {{"čţḑ", "ļight ẓ"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(dialect, parse_csv_test, testing::ValuesIn(parse_cases), case_name<parse_case>);
+INSTANTIATE_TEST_SUITE_P(dialect, parse_csv_test, testing::ValuesIn(parse_cases), case_name {});
 
 struct header_case
 {
@@ -119,7 +115,7 @@ const header_case header_cases[] = {
     {"empty_avoids_a_written_name", "Column 2,", {"Column 2", "Column 2 (2)"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(header, header_names_test, testing::ValuesIn(header_cases), case_name<header_case>);
+INSTANTIATE_TEST_SUITE_P(header, header_names_test, testing::ValuesIn(header_cases), case_name {});
 
 struct error_case
 {
@@ -192,7 +188,7 @@ const error_case error_cases[] = {
         "roots.csv:1: invalid UTF-8 at byte 1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(errors, parse_error_test, testing::ValuesIn(error_cases), case_name<error_case>);
+INSTANTIATE_TEST_SUITE_P(errors, parse_error_test, testing::ValuesIn(error_cases), case_name {});
 
 TEST(parse_csv, stores_cells_column_by_column)
 {

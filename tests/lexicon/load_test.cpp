@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
+#include "case_name.h"
 #include "load.h"
 
 #include <gtest/gtest.h>
@@ -38,11 +39,6 @@ TEST(load_lexicon, reports_a_missing_affixes_file)
 
 const char *const good_roots = "Root,Meaning\nkl,light\n";
 const char *const good_affixes = "Affix,Meaning\nsk,sky\n";
-
-template <typename Case> std::string case_name(const testing::TestParamInfo<Case> &param_info)
-{
-    return param_info.param.name;
-}
 
 struct failure_case
 {
@@ -134,8 +130,7 @@ const failure_case failure_cases[] = {
         false, "affixes_standard.csv: no header line (the file is empty)"},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    folders, load_failure_test, testing::ValuesIn(failure_cases), case_name<failure_case>);
+INSTANTIATE_TEST_SUITE_P(folders, load_failure_test, testing::ValuesIn(failure_cases), case_name {});
 
 TEST(load_lexicon, an_unreadable_file_is_not_missing)
 {

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
+#include "case_name.h"
 #include "search.h"
 #include "unicode_text.h"
 
@@ -76,15 +77,6 @@ namespace {
     {
         *out << c.name;
     }
-
-    // Names each case of a table after its name field.
-    struct case_name
-    {
-        template <typename param> std::string operator()(const testing::TestParamInfo<param> &test) const
-        {
-            return test.param.name;
-        }
-    };
 
     // ---- looks_ithkuilish and the query's normalisation ----
 

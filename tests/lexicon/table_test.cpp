@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
+#include "case_name.h"
 #include "csv_reader.h"
 #include "table.h"
 
@@ -20,11 +21,6 @@ grid rows_of(const lexicon::table_view &view)
             rows[i].emplace_back(lexicon::cell_text(view, i, c));
     }
     return rows;
-}
-
-template <typename Case> std::string case_name(const testing::TestParamInfo<Case> &param_info)
-{
-    return param_info.param.name;
 }
 
 struct combine_case
@@ -68,8 +64,7 @@ const combine_case combine_cases[] = {
     {"no_affix_rows", "Root\nkl\n", "Affix\n", {"Root", "Affix"}, {{"kl", ""}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(
-    combine, combined_table_test, testing::ValuesIn(combine_cases), case_name<combine_case>);
+INSTANTIATE_TEST_SUITE_P(combine, combined_table_test, testing::ValuesIn(combine_cases), case_name {});
 
 TEST(table_view, whole_table_shows_one_file)
 {

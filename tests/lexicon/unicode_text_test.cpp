@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
+#include "case_name.h"
 #include "unicode_text.h"
 
 #include <gtest/gtest.h>
@@ -23,14 +24,6 @@ namespace {
     {
         *out << c.name;
     }
-
-    struct case_name
-    {
-        template <typename param> std::string operator()(const testing::TestParamInfo<param> &test) const
-        {
-            return test.param.name;
-        }
-    };
 
     class trim_test : public testing::TestWithParam<text_case>
     {
