@@ -306,7 +306,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<std::string> chosen = chosen_columns(columns, query);
 
     std::size_t places = 0;
-    bool has_long_cell = false;
     for (const lexicon::LexiconTable *table : tables) {
         for (const std::string &name : chosen) {
             const std::size_t c = column_index(*table, name);
@@ -314,7 +313,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 const std::size_t length =
                     c == lexicon::table_view::npos ? 0 : lexicon::folded_text(*table, r, c).size();
                 places += length + 1;
-                has_long_cell |= length >= long_cell;
             }
         }
     }
@@ -346,12 +344,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         }
     }
 
-    // The search reads its clock between PCRE2 calls only, so a pattern that backtracks at length at
-    // every place of a long cell runs on well past its time budget, for seconds or minutes (a known
-    // fault of the search, reported, not to be found here again and again). The plain match's budget
-    // tells such patterns apart: one that settles every cell within it is cheap for the search too.
-    if (has_long_cell && any_unknown)
-        return 0;
     search();
 
     if (refused) {

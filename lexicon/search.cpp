@@ -26,26 +26,49 @@ namespace {
 
     using steady = std::chrono::steady_clock;
 
-    // Figures measured on the 2-core development machine with PCRE2 10.42's JIT. (a+)+$ against a long run
-    // of a's uses up this limit in 2 to 4 ms, so no single cell holds a search for long, while ordinary
-    // patterns on cells of 20,000 characters need less than 30,000 (a quadratic one such as (.*),(.*),\d
-    // needs 2.3 million there and is refused with an error).
+    // PCRE2 restarts its match limit at every place a match is tried, and a counted step can itself scan
+    // to the end of the subject (a lookahead holding .* inside a repeated group), so the limit alone
+    // bounds neither a call's time nor its steps: one call over a cell of 8,000 characters can run for
+    // minutes. Each pattern is therefore run in one of two ways.
+    //
+    // Plain: the pattern as it is, over a subject of at most plain_subject_max bytes from the start, with
+    // plain_match_limit steps per place. A call then costs at most places x steps x one scan of the
+    // subject, 256 x 64 x 256 characters, about 20 ms at the 5 ns a character that the slowest items
+    // (\X, caseless back-references) take on the development machine, and far less for ordinary
+    // patterns, which need fewer than 64 steps per place (measured over the benchmark lexicon).
+    //
+    // Guarded: compiled with automatic callouts, which call back before every item, so the clock is read
+    // while the match runs and the match is abandoned once the search's time is up. A callout costs some
+    // 25 ns, so this serves only long subjects and places that need more than plain_match_limit steps,
+    // with the full match_limit.
+    constexpr std::size_t plain_subject_max = 256;
+    constexpr std::uint32_t plain_match_limit = 64;
+
+    // The limit a match must keep to at every place, beyond which the search fails with an error. Patterns
+    // on cells of 20,000 characters need less than 30,000 steps; a quadratic one such as (.*),(.*),\d
+    // needs 2.3 million there and is refused.
     constexpr std::uint32_t match_limit = 1'000'000;
+
+    // Between two callouts the matcher runs one item, at worst a scan of the rest of the subject (about
+    // 5 ns a character): the clock is read every guarded_scan_budget / subject length callouts, so about
+    // every millisecond, and at least every guarded_callout_interval callouts.
+    constexpr std::size_t guarded_scan_budget = std::size_t {1} << 18;
+    constexpr std::uint32_t guarded_callout_interval = 1024;
 
     // A backtracking group repetition takes about 16 bytes of JIT stack: 4 MiB lets (a|b)*c run over some
     // 250,000 characters, and 32 KiB serves short cells without the stack ever growing.
     constexpr std::size_t jit_stack_start = 32 * 1024;
     constexpr std::size_t jit_stack_max = 4 * 1024 * 1024;
 
-    // Joined cells the prefilter hands to one match call: long enough that the call's own cost vanishes,
-    // short enough that the clock is read often.
-    constexpr std::size_t prefilter_window = 64 * 1024;
-
-    // The deadline is checked once this much work has been done since the last check. A regex call on a
-    // cell counts regex_call_cost (a call may run for milliseconds under match_limit), a cheap step such as
-    // a substring hit or a cell compared by hand counts 1: the clock is read after at most 16 calls.
+    // The deadline is checked once this much work has been done since the last check. A plain regex call
+    // over n bytes counts 1 + n * n / 16 (a full 256-byte subject, some 20 ms at worst, counts 4097); a
+    // cheap step such as a substring hit or a cell compared by hand counts 1.
     constexpr std::uint32_t deadline_check_interval = 4096;
-    constexpr std::uint32_t regex_call_cost = 256;
+
+    std::uint32_t plain_call_cost(std::size_t span)
+    {
+        return static_cast<std::uint32_t>(1 + span * span / 16);
+    }
 
     std::string describe(steady::duration budget)
     {
@@ -72,23 +95,61 @@ namespace {
         {
             pending = 0;
             if (steady::now() >= end)
-                throw search_error(
-                    "the search was stopped after " + describe(budget) + ": simplify the pattern");
+                stop();
+        }
+
+        [[noreturn]] void stop() const
+        {
+            throw search_error("the search was stopped after " + describe(budget) + ": simplify the pattern");
         }
     };
+
+    // What a guarded match's callouts read: when to give up, and how many callouts to let pass between
+    // two readings of the clock.
+    struct callout_clock
+    {
+        steady::time_point end;
+        std::uint32_t interval = 1;
+        std::uint32_t countdown = 1;
+        bool expired = false;
+    };
+
+    int check_clock(pcre2_callout_block *, void *data)
+    {
+        auto *clock = static_cast<callout_clock *>(data);
+        if (--clock->countdown != 0)
+            return 0;
+        clock->countdown = clock->interval;
+        if (steady::now() < clock->end)
+            return 0;
+        clock->expired = true;
+        return PCRE2_ERROR_CALLOUT; // abandons the match; PCRE2 never returns this code of its own
+    }
 
     template <auto free_function> struct pcre2_deleter
     {
         void operator()(auto *object) const { free_function(object); }
     };
 
+    using code_ptr = std::unique_ptr<pcre2_code, pcre2_deleter<pcre2_code_free>>;
+    using match_context_ptr = std::unique_ptr<pcre2_match_context, pcre2_deleter<pcre2_match_context_free>>;
+
     struct compiled_query
     {
-        std::unique_ptr<pcre2_code, pcre2_deleter<pcre2_code_free>> code;
-        std::unique_ptr<pcre2_match_data, pcre2_deleter<pcre2_match_data_free>> match_data;
-        std::unique_ptr<pcre2_match_context, pcre2_deleter<pcre2_match_context_free>> context;
-        std::unique_ptr<pcre2_jit_stack, pcre2_deleter<pcre2_jit_stack_free>> jit_stack;
+        std::string_view pattern;
+        code_ptr code;
         bool jit = false;
+        // The guarded form, compiled the first time it is needed; guarded_tried says that was attempted.
+        // Should it fail (a pattern near PCRE2's size limit, which callouts push over), the plain code runs
+        // with the full limit instead, as it would without the guard.
+        code_ptr guarded_code;
+        bool guarded_jit = false;
+        bool guarded_tried = false;
+        std::unique_ptr<pcre2_match_data, pcre2_deleter<pcre2_match_data_free>> match_data;
+        match_context_ptr plain_context; // plain_match_limit
+        match_context_ptr full_context; // match_limit, with check_clock as the callout
+        std::unique_ptr<pcre2_jit_stack, pcre2_deleter<pcre2_jit_stack_free>> jit_stack;
+        callout_clock clock;
     };
 
     std::string pcre2_message(int code)
@@ -100,7 +161,7 @@ namespace {
         return std::string(reinterpret_cast<const char *>(buffer), static_cast<std::size_t>(length));
     }
 
-    compiled_query compile_query(std::string_view query)
+    code_ptr compile_pattern(std::string_view pattern, std::uint32_t options, int &error, PCRE2_SIZE &offset)
     {
         std::unique_ptr<pcre2_compile_context, pcre2_deleter<pcre2_compile_context_free>> compile_context(
             pcre2_compile_context_create(nullptr));
@@ -109,13 +170,30 @@ namespace {
         // Fixed rather than PCRE2's build default: with CRLF or ANY, whether "." matches a CR would depend on
         // the next cell when cells are matched back to back.
         pcre2_set_newline(compile_context.get(), PCRE2_NEWLINE_LF);
+        // PCRE2 checks that the pattern is valid UTF-8 and reports where it is not, like any other fault.
+        return code_ptr(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+            PCRE2_UTF | PCRE2_UCP | options, &error, &offset, compile_context.get()));
+    }
 
+    match_context_ptr match_context(std::uint32_t limit, pcre2_jit_stack *jit_stack)
+    {
+        match_context_ptr context(pcre2_match_context_create(nullptr));
+        if (!context)
+            throw std::bad_alloc();
+        pcre2_set_match_limit(context.get(), limit);
+        if (jit_stack)
+            pcre2_jit_stack_assign(context.get(), nullptr, jit_stack);
+        return context;
+    }
+
+    // The query stays in the caller's hands while the compiled form is used, for the guarded compile.
+    compiled_query compile_query(std::string_view query)
+    {
         compiled_query compiled;
+        compiled.pattern = query;
         int error = 0;
         PCRE2_SIZE offset = 0;
-        // PCRE2 checks that the pattern is valid UTF-8 and reports where it is not, like any other fault.
-        compiled.code.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(query.data()), query.size(),
-            PCRE2_UTF | PCRE2_UCP, &error, &offset, compile_context.get()));
+        compiled.code = compile_pattern(query, 0, error, offset);
         if (!compiled.code)
             throw search_error(
                 "invalid search pattern at offset " + std::to_string(offset) + ": " + pcre2_message(error));
@@ -124,28 +202,77 @@ namespace {
         compiled.jit = pcre2_jit_compile(compiled.code.get(), PCRE2_JIT_COMPLETE) == 0;
         // Only whether and where the whole match lies is ever read, so one pair of offsets suffices.
         compiled.match_data.reset(pcre2_match_data_create(1, nullptr));
-        compiled.context.reset(pcre2_match_context_create(nullptr));
-        if (!compiled.match_data || !compiled.context)
+        if (!compiled.match_data)
             throw std::bad_alloc();
-        pcre2_set_match_limit(compiled.context.get(), match_limit);
-        if (compiled.jit) {
-            compiled.jit_stack.reset(pcre2_jit_stack_create(jit_stack_start, jit_stack_max, nullptr));
-            if (!compiled.jit_stack)
-                throw std::bad_alloc();
-            pcre2_jit_stack_assign(compiled.context.get(), nullptr, compiled.jit_stack.get());
-        }
+        compiled.jit_stack.reset(pcre2_jit_stack_create(jit_stack_start, jit_stack_max, nullptr));
+        if (!compiled.jit_stack)
+            throw std::bad_alloc();
+        compiled.plain_context = match_context(plain_match_limit, compiled.jit_stack.get());
+        compiled.full_context = match_context(match_limit, compiled.jit_stack.get());
         return compiled;
     }
 
     // PCRE2's return code for subject from start: >= 0 a match, PCRE2_ERROR_NOMATCH, or another error.
-    int run(const compiled_query &compiled, std::string_view subject, std::size_t start)
+    int run(const compiled_query &compiled, const pcre2_code *code, bool jit, pcre2_match_context *context,
+        std::string_view subject, std::size_t start)
     {
         const auto *text = reinterpret_cast<PCRE2_SPTR>(subject.data());
-        if (compiled.jit)
-            return pcre2_jit_match(compiled.code.get(), text, subject.size(), start, PCRE2_NO_UTF_CHECK,
-                compiled.match_data.get(), compiled.context.get());
-        return pcre2_match(compiled.code.get(), text, subject.size(), start, PCRE2_NO_UTF_CHECK,
-            compiled.match_data.get(), compiled.context.get());
+        if (jit)
+            return pcre2_jit_match(
+                code, text, subject.size(), start, PCRE2_NO_UTF_CHECK, compiled.match_data.get(), context);
+        return pcre2_match(
+            code, text, subject.size(), start, PCRE2_NO_UTF_CHECK, compiled.match_data.get(), context);
+    }
+
+    // The guarded form with the full limit, stopping the search once its time is up.
+    int run_guarded(
+        compiled_query &compiled, std::string_view subject, std::size_t start, search_deadline &deadline)
+    {
+        if (!compiled.guarded_tried) {
+            compiled.guarded_tried = true;
+            int error = 0;
+            PCRE2_SIZE offset = 0;
+            compiled.guarded_code = compile_pattern(compiled.pattern, PCRE2_AUTO_CALLOUT, error, offset);
+            if (compiled.guarded_code)
+                compiled.guarded_jit =
+                    pcre2_jit_compile(compiled.guarded_code.get(), PCRE2_JIT_COMPLETE) == 0;
+        }
+        if (!compiled.guarded_code) {
+            const int rc =
+                run(compiled, compiled.code.get(), compiled.jit, compiled.full_context.get(), subject, start);
+            deadline.check();
+            return rc;
+        }
+        callout_clock &clock = compiled.clock;
+        clock.end = deadline.end;
+        clock.interval = static_cast<std::uint32_t>(
+            std::clamp<std::size_t>(guarded_scan_budget / std::max<std::size_t>(subject.size() - start, 1), 1,
+                guarded_callout_interval));
+        clock.countdown = clock.interval;
+        clock.expired = false;
+        pcre2_set_callout(compiled.full_context.get(), check_clock, &clock);
+        const int rc = run(compiled, compiled.guarded_code.get(), compiled.guarded_jit,
+            compiled.full_context.get(), subject, start);
+        if (clock.expired)
+            deadline.stop();
+        deadline.check();
+        return rc;
+    }
+
+    // The first match at or after start, as PCRE2 reports it: the plain code where that is cheap for
+    // certain, the guarded code for long subjects and for places that need more steps.
+    int find_match(
+        compiled_query &compiled, std::string_view subject, std::size_t start, search_deadline &deadline)
+    {
+        const std::size_t span = subject.size() - start;
+        if (span <= plain_subject_max) {
+            const int rc = run(
+                compiled, compiled.code.get(), compiled.jit, compiled.plain_context.get(), subject, start);
+            deadline.spend(plain_call_cost(span));
+            if (rc != PCRE2_ERROR_MATCHLIMIT)
+                return rc;
+        }
+        return run_guarded(compiled, subject, start, deadline);
     }
 
     [[noreturn]] void throw_match_failure(int code)
@@ -154,9 +281,9 @@ namespace {
     }
 
     // Whether the pattern matches somewhere in text. A limit reached is an error, never "no match".
-    bool cell_matches(const compiled_query &compiled, std::string_view text)
+    bool cell_matches(compiled_query &compiled, std::string_view text, search_deadline &deadline)
     {
-        const int rc = run(compiled, text, 0);
+        const int rc = find_match(compiled, text, 0, deadline);
         if (rc >= 0) // 0: a match whose groups did not fit the one pair of offsets
             return true;
         if (rc != PCRE2_ERROR_NOMATCH)
@@ -507,10 +634,10 @@ namespace {
         bool literal_is_whole = false;
     };
 
-    search_plan plan_search(std::string_view query, const compiled_query &compiled)
+    search_plan plan_search(std::string_view query, compiled_query &compiled, search_deadline &deadline)
     {
         search_plan plan;
-        plan.matches_empty = cell_matches(compiled, std::string_view("", 0));
+        plan.matches_empty = cell_matches(compiled, std::string_view("", 0), deadline);
         if (is_plain_literal(query)) {
             plan.strategy = match_strategy::literal;
             plan.literals = {query};
@@ -724,7 +851,7 @@ namespace {
         }
     }
 
-    void match_each_cell(const compiled_query &compiled, const search_plan &plan, const column_ref &column,
+    void match_each_cell(compiled_query &compiled, const search_plan &plan, const column_ref &column,
         std::size_t first_row, std::vector<char> &mask, search_deadline &deadline)
     {
         for (std::size_t row = first_row; row < column.rows; ++row) {
@@ -736,8 +863,7 @@ namespace {
                 deadline.spend(1);
                 continue;
             }
-            mask[row] = cell_matches(compiled, cell);
-            deadline.spend(regex_call_cost);
+            mask[row] = cell_matches(compiled, cell, deadline);
         }
     }
 
@@ -747,21 +873,26 @@ namespace {
     // holding that match's start is either that cell, or an earlier one, which is then matched alone and
     // passed. Only a match that runs past its cell's end needs that check. The pattern never matches the
     // empty text here, so every match holds a byte.
-    void prefilter_column(const compiled_query &compiled, const search_plan &plan, const column_ref &column,
+    void prefilter_column(compiled_query &compiled, const search_plan &plan, const column_ref &column,
         std::vector<char> &mask, search_deadline &deadline)
     {
         const std::size_t size = column.text.size();
         std::size_t pos = 0; // always where a cell starts
         std::size_t row = 0; // no earlier row holds pos
         while (pos < size) {
+            // The cells that fit in a plain call's subject, or the one long cell at pos.
             std::size_t window_end = size;
-            if (size - pos > prefilter_window)
-                window_end = column.ends[row_holding(column, row, pos + prefilter_window)];
-            const int rc = run(compiled, column.text.substr(0, window_end), pos);
-            // One window can cost more than match_limit shows (the JIT does not count every step).
-            deadline.check();
+            std::size_t next_row = column.rows; // the row holding window_end
+            if (size - pos > plain_subject_max) {
+                next_row = row_holding(column, row, pos + plain_subject_max);
+                window_end = row_begin(column, next_row);
+                if (window_end <= pos)
+                    window_end = column.ends[next_row++];
+            }
+            const int rc = find_match(compiled, column.text.substr(0, window_end), pos, deadline);
             if (rc == PCRE2_ERROR_NOMATCH) {
                 pos = window_end;
+                row = next_row;
                 continue;
             }
             const PCRE2_SIZE *match = pcre2_get_ovector_pointer(compiled.match_data.get());
@@ -776,16 +907,15 @@ namespace {
             if (match[1] <= column.ends[row]) {
                 mask[row] = 1;
             } else if (!mask[row]) {
-                mask[row] = cell_matches(compiled, cell_of(column, row));
-                deadline.spend(regex_call_cost);
+                mask[row] = cell_matches(compiled, cell_of(column, row), deadline);
             }
             pos = column.ends[row];
             ++row;
         }
     }
 
-    void match_anchored_literal(const compiled_query &compiled, const search_plan &plan,
-        const column_ref &column, std::vector<char> &mask, search_deadline &deadline)
+    void match_anchored_literal(compiled_query &compiled, const search_plan &plan, const column_ref &column,
+        std::vector<char> &mask, search_deadline &deadline)
     {
         const std::string_view prefix = plan.literals.front();
         for (std::size_t row = 0; row < column.rows; ++row) {
@@ -798,13 +928,12 @@ namespace {
             if (plan.literal_is_whole) {
                 mask[row] = 1;
             } else {
-                mask[row] = cell_matches(compiled, cell);
-                deadline.spend(regex_call_cost);
+                mask[row] = cell_matches(compiled, cell, deadline);
             }
         }
     }
 
-    void match_column(const compiled_query &compiled, const search_plan &plan, const column_ref &column,
+    void match_column(compiled_query &compiled, const search_plan &plan, const column_ref &column,
         std::vector<char> &mask, search_deadline &deadline)
     {
         switch (plan.strategy) {
@@ -830,10 +959,8 @@ namespace {
             return;
         case match_strategy::required_literal:
             scan_words(column, plan.literals, deadline, [&](std::size_t row) {
-                if (!mask[row]) {
-                    mask[row] = cell_matches(compiled, cell_of(column, row));
-                    deadline.spend(regex_call_cost);
-                }
+                if (!mask[row])
+                    mask[row] = cell_matches(compiled, cell_of(column, row), deadline);
             });
             return;
         case match_strategy::per_cell:
@@ -913,8 +1040,8 @@ table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affi
     search_deadline deadline {budget};
     table_view view = table_for_category(roots_df, affixes_df, category);
     // Compiled even when no column is chosen, so that an invalid pattern is always reported.
-    const compiled_query compiled = compile_query(query);
-    const search_plan plan = plan_search(query, compiled);
+    compiled_query compiled = compile_query(query);
+    const search_plan plan = plan_search(query, compiled, deadline);
     const std::vector<std::size_t> chosen = search_columns(view.columns, query);
 
     // The view starts with every row in order; the matching ones are kept in place, so that a search
@@ -950,7 +1077,9 @@ table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affi
 
 match_strategy match_strategy_for(std::string_view query)
 {
-    return plan_search(query, compile_query(query)).strategy;
+    search_deadline deadline {search_time_budget};
+    compiled_query compiled = compile_query(query);
+    return plan_search(query, compiled, deadline).strategy;
 }
 
 } // namespace lexicon

@@ -55,8 +55,8 @@ table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affi
 
 /// How long one search may run before it stops with search_error. The window cannot respond while a
 /// search runs (there is one thread), so a pattern that would take minutes over a large lexicon must
-/// end with a report instead, within a second. The clock is read between pieces of work (up to 16
-/// regex calls, each held to a few milliseconds by the match limit), hence the margin below a second.
+/// end with a report instead, within a second. The clock is read every few milliseconds of work, and
+/// during a costly regex match too, hence the small margin below a second.
 inline constexpr std::chrono::milliseconds search_time_budget {900};
 
 /// search_lexicon with another time budget than search_time_budget.

@@ -7,6 +7,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -369,7 +370,7 @@ namespace {
 
     TEST(search_lexicon, search_stops_when_its_time_is_up)
     {
-        cells_by_row rows(2000, {"kal", "water"});
+        cells_by_row rows(20000, {"kal", "water"});
         const LexiconTable many = make_table({"Root", "Meaning"}, rows);
         try {
             search_lexicon(many, many, "ka$", "Roots", std::chrono::milliseconds(0));
@@ -379,6 +380,49 @@ namespace {
         }
         EXPECT_EQ(search_lexicon(many, many, "ka$", "Roots").rows.size(), 0U);
     }
+
+    // Patterns whose every try is costly, yet under the match limit, over meanings that make them so:
+    // each would run for a minute or more were the clock read only between regex calls.
+    struct slow_case
+    {
+        const char *name;
+        std::string query;
+        match_strategy strategy;
+        cells_by_row rows;
+    };
+
+    class slow_search_test : public testing::TestWithParam<slow_case>
+    {
+    };
+
+    TEST_P(slow_search_test, stops_when_its_time_is_up)
+    {
+        const slow_case &c = GetParam();
+        EXPECT_EQ(match_strategy_for(c.query), c.strategy);
+        const LexiconTable table = make_table({"Root", "Meaning"}, c.rows);
+        const auto started = std::chrono::steady_clock::now();
+        try {
+            search_lexicon(table, table, c.query, "Roots", std::chrono::milliseconds(100));
+            FAIL() << "no search_error";
+        } catch (const search_error &error) {
+            EXPECT_EQ(std::string(error.what()), "the search was stopped after 100 ms: simplify the pattern");
+        }
+        // Not a speed figure: a bound twenty times the budget, to tell a search stopped on time from one
+        // whose clock was read only after seconds of work.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    }
+
+    INSTANTIATE_TEST_SUITE_P(search_lexicon, slow_search_test,
+        testing::Values(
+            // Every a starts a group repetition whose lookahead scans the rest of the cell: cubic work
+            // in one regex call, a few thousand counted steps per place.
+            slow_case {"lookahead_in_a_repeated_group_over_one_long_cell", "(?:(?=.*b)a)+z",
+                match_strategy::per_cell, {{"", std::string(20000, 'a') + "bz"}}},
+            // Each run of 18 a's costs some 500,000 steps, under the limit, and the cells are
+            // matched back to back (the x keeps PCRE2 from ruling the pattern out at once).
+            slow_case {"nested_plus_over_many_short_cells", "(a+)+x", match_strategy::column_prefilter,
+                cells_by_row(30000, {"", std::string(18, 'a') + " x"})}),
+        case_name {});
 
     TEST(search_lexicon, huge_pattern_completes)
     {
@@ -395,7 +439,7 @@ namespace {
     // Cells that trip a fast path if it is wrong: neighbours that join into a word ("wa" + "ter"), line
     // breaks, empty cells, a run of a's spread over many cells (costly for (a|aa)*c only when cells are
     // joined), then enough generated cells over a small alphabet with Ithkuil letters that every column
-    // spans more than one of the prefilter's windows.
+    // spans many of the prefilter's windows.
     LexiconTable make_varied_table(std::vector<std::string> columns, std::size_t generated, unsigned seed)
     {
         cells_by_row rows;
@@ -416,7 +460,8 @@ namespace {
             for (std::size_t c = 0; c < columns.size(); ++c) {
                 std::string cell;
                 if (random() % 6 != 0) {
-                    for (auto n = random() % 20; n > 0; --n)
+                    // Now and then a cell longer than the prefilter's window, matched on its own.
+                    for (auto n = r % 500 == 499 ? 100 + random() % 100 : random() % 20; n > 0; --n)
                         cell += tokens[random() % std::size(tokens)];
                 }
                 row.push_back(cell);
@@ -507,16 +552,23 @@ namespace {
         EXPECT_GT(varied_roots().cells[1].folded.size(), 2U * 64 * 1024);
     }
 
-    // The prefilter hands PCRE2 the joined cells 64 KiB at a time; a window must never end inside a cell,
-    // or a match that crosses the window's end would be lost.
+    // The prefilter hands PCRE2 the joined cells a few hundred bytes at a time, and a longer cell on its
+    // own; a window must never end inside a cell, or a match that crosses the window's end would be lost.
     TEST(search_lexicon, match_across_a_prefilter_window_end_is_found)
     {
-        for (std::size_t at = 64 * 1024 - 4; at <= 64 * 1024 + 1; ++at) {
-            std::string cell(at, 'x');
-            cell += "abc";
-            cell.append(30000, 'x');
-            const LexiconTable long_cell = make_table({"Root"}, {{cell}});
-            EXPECT_EQ(search_lexicon(long_cell, long_cell, "a.c", "Roots").rows.size(), 1U) << at;
+        for (std::size_t at = 200; at <= 300; ++at) {
+            // Short cells before the one holding "abc" at byte `at` of the joined column.
+            const cells_by_row short_cells {{std::string(100, 'x')}, {std::string(100, 'x')},
+                {std::string(at - 200, 'x') + "abc" + "xx"}};
+            const LexiconTable joined = make_table({"Root"}, short_cells);
+            EXPECT_EQ(search_lexicon(joined, joined, "a.c", "Roots").rows, (std::vector<std::uint32_t> {2}))
+                << at;
+
+            const LexiconTable long_cell =
+                make_table({"Root"}, {{"x"}, {std::string(at, 'x') + "abc" + "xx"}});
+            EXPECT_EQ(
+                search_lexicon(long_cell, long_cell, "a.c", "Roots").rows, (std::vector<std::uint32_t> {1}))
+                << at;
         }
     }
 
@@ -605,7 +657,9 @@ namespace {
             strategy_case {"boundary_letter", "\\bk", required_literal},
             strategy_case {"subject_start", "\\Ak", required_literal},
             strategy_case {"subject_end", "t\\z", required_literal},
-            strategy_case {"counted_letter", "\\bka{2}t", required_literal}),
+            strategy_case {"counted_letter", "\\bka{2}t", required_literal},
+            // Runs of a's need more steps per place than a plain call allows.
+            strategy_case {"costly_before_literal", "(a|aa)*ka$", required_literal}),
         case_name {});
 
     INSTANTIATE_TEST_SUITE_P(per_cell, strategy_test,
@@ -623,7 +677,10 @@ namespace {
             strategy_case {"posix_class", "[[:alpha:]]\\b", per_cell},
             strategy_case {"alternation_with_anchor", "^a|b", per_cell},
             // A brace that counts nothing is a plain character; the | after it still splits the pattern.
-            strategy_case {"plain_brace_then_bar", "q^{|z", per_cell}),
+            strategy_case {"plain_brace_then_bar", "q^{|z", per_cell},
+            strategy_case {"costly_at_each_place", "(?=a)(a|aa)*c", per_cell},
+            strategy_case {"commit_verb", "a(*COMMIT)t|k", per_cell},
+            strategy_case {"start_of_match", "\\Gk|\\Ga$", per_cell}),
         case_name {});
 
 } // namespace
