@@ -33,9 +33,9 @@ namespace {
     //
     // Plain: the pattern as it is, over a subject of at most plain_subject_max bytes from the start, with
     // plain_match_limit steps per place. A call then costs at most places x steps x one scan of the
-    // subject, 256 x 64 x 256 characters, about 20 ms at the 5 ns a character that the slowest items
-    // (\X, caseless back-references) take on the development machine, and far less for ordinary
-    // patterns, which need fewer than 64 steps per place (measured over the benchmark lexicon).
+    // subject, 256 x 64 x 256 characters: about 20 ms at 5 ns a character, twice what the slowest item
+    // measured on the development machine takes (\X, 2.4 ns). Ordinary patterns cost far less and need
+    // fewer than 64 steps per place (measured over the benchmark lexicon).
     //
     // Guarded: compiled with automatic callouts, which call back before every item, so the clock is read
     // while the match runs and the match is abandoned once the search's time is up. A callout costs some
