@@ -31,7 +31,7 @@ void check(bool ok, const char *what, std::size_t row = 0, std::size_t column = 
         fail(what, row, column);
 }
 
-void check_offsets(const std::string &text, const std::vector<std::uint32_t> &ends, std::size_t row_count,
+void check_offsets(std::string_view text, const std::vector<std::uint32_t> &ends, std::size_t row_count,
     std::size_t column, const char *which)
 {
     check(ends.size() == row_count, which, row_count, column);
@@ -63,7 +63,8 @@ void check_table(const lexicon::LexiconTable &table)
     for (std::size_t c = 0; c < table.cells.size(); ++c) {
         const lexicon::column_cells &cells = table.cells[c];
         check_offsets(cells.text, cells.ends, table.row_count, c, "text ends inconsistent");
-        check_offsets(cells.folded, cells.folded_ends, table.row_count, c, "folded ends inconsistent");
+        check_offsets(lexicon::folded_column_text(cells), lexicon::folded_column_ends(cells), table.row_count,
+            c, "folded ends inconsistent");
         for (std::size_t r = 0; r < table.row_count; ++r) {
             const std::string_view cell = slice(cells.text, cells.ends, r);
             check(cell == lexicon::cell_text(table, r, c), "cell_text disagrees with the buffers", r, c);

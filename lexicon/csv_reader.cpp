@@ -489,21 +489,56 @@ namespace {
         }
     }
 
+    // Whether fold_in_place leaves text as it is.
+    bool is_folded(std::string_view text)
+    {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+        const std::size_t size = text.size();
+        // ASCII capitals first, a block at a time with no early exit inside, so that the loop vectorises.
+        constexpr std::size_t block = 64;
+        std::size_t i = 0;
+        for (; i + block <= size; i += block) {
+            bool capital = false;
+            for (std::size_t j = 0; j < block; ++j)
+                capital |= static_cast<unsigned char>(bytes[i + j] - 'A') < 26;
+            if (capital)
+                return false;
+        }
+        for (; i < size; ++i) {
+            if (static_cast<unsigned char>(bytes[i] - 'A') < 26)
+                return false;
+        }
+        const std::vector<char32_t> &table = lowercase_table();
+        for (i = 0; (i += non_ascii_offset(text.data() + i, size - i)) < size;) {
+            const code_point c = decode_utf8(text.data() + i);
+            if (same_length_lowercase(table, c) != c.value)
+                return false;
+            i += c.length;
+        }
+        return true;
+    }
+
     // Copies the column and lowercases it in place, in runs of rows between the few cells fold_case
     // must take whole; within a run the folded row ends are the text's, shifted by any change of length
-    // before it.
+    // before it. A column that lowercasing leaves as it is (the meanings, mostly) is not copied, and one
+    // whose cells all keep their lengths keeps no row ends of its own: either would add a column's worth
+    // of memory for nothing.
     void fold_column(column_cells &column, std::size_t c, std::string_view name)
     {
         const std::vector<std::size_t> odd_rows = rows_for_fold_case(column);
         const std::string_view text = column.text;
         const std::size_t rows = column.ends.size();
+        if (odd_rows.empty() && is_folded(text))
+            return;
         // Lowercasing rarely grows text; the slack keeps one growth from copying the whole column.
         column.folded.reserve(odd_rows.empty() ? text.size() : text.size() + text.size() / 32 + 64);
-        column.folded_ends.reserve(rows);
         prepare_buffer(column.folded.data(), column.folded.capacity(), text.size());
-        prepare_buffer(column.folded_ends.data(), column.folded_ends.capacity() * sizeof(std::uint32_t),
-            rows * sizeof(std::uint32_t));
-        column.folded_ends.assign(column.ends.begin(), column.ends.end());
+        if (!odd_rows.empty()) {
+            column.folded_ends.reserve(rows);
+            prepare_buffer(column.folded_ends.data(), column.folded_ends.capacity() * sizeof(std::uint32_t),
+                rows * sizeof(std::uint32_t));
+            column.folded_ends.assign(column.ends.begin(), column.ends.end());
+        }
 
         const auto check_size = [&] {
             if (column.folded.size() > max_offset)

@@ -674,7 +674,7 @@ namespace {
     column_ref folded_column(const LexiconTable &table, std::size_t column)
     {
         const column_cells &cells = table.cells[column];
-        return {cells.folded, cells.folded_ends.data(), table.row_count};
+        return {folded_column_text(cells), folded_column_ends(cells).data(), table.row_count};
     }
 
     std::size_t row_begin(const column_ref &column, std::size_t row)

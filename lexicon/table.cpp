@@ -23,10 +23,24 @@ std::string_view cell_text(const LexiconTable &table, std::size_t row, std::size
     return slice(cells.text, cells.ends, row);
 }
 
+std::string_view folded_column_text(const column_cells &cells)
+{
+    // An empty folded with a non-empty text can only be the shared form: lowercasing keeps text
+    // non-empty.
+    return cells.folded.empty() ? std::string_view(cells.text) : std::string_view(cells.folded);
+}
+
+const std::vector<std::uint32_t> &folded_column_ends(const column_cells &cells)
+{
+    return cells.folded_ends.empty() ? cells.ends : cells.folded_ends;
+}
+
 std::string_view folded_text(const LexiconTable &table, std::size_t row, std::size_t column)
 {
     const column_cells &cells = table.cells[column];
-    return slice(cells.folded, cells.folded_ends, row);
+    const std::vector<std::uint32_t> &ends = folded_column_ends(cells);
+    const std::uint32_t begin = row == 0 ? 0 : ends[row - 1];
+    return folded_column_text(cells).substr(begin, ends[row] - begin);
 }
 
 table_view whole_table(const LexiconTable &table)

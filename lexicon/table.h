@@ -16,9 +16,18 @@ struct column_cells
 {
     std::string text; ///< every row's cell, back to back, as written in the file (quotes undone)
     std::vector<std::uint32_t> ends; ///< ends[r] is where row r's cell ends in text; it starts at ends[r - 1]
-    std::string folded; ///< every row's cell lowercased (see fold_case), back to back
-    std::vector<std::uint32_t> folded_ends; ///< as ends, for folded
+    /// Every row's cell lowercased (see fold_case), back to back; left empty when that is text itself,
+    /// as for a column without capitals. Read it through folded_column_text.
+    std::string folded;
+    /// As ends, for folded; left empty when they are ends. Read them through folded_column_ends.
+    std::vector<std::uint32_t> folded_ends;
 };
+
+/// A column's lowercased cells, back to back: folded, or text where lowercasing changes nothing.
+std::string_view folded_column_text(const column_cells &cells);
+
+/// The row ends of folded_column_text: folded_ends, or ends where no cell changes its length.
+const std::vector<std::uint32_t> &folded_column_ends(const column_cells &cells);
 
 /// A lexicon table read from one file. Never changed once loaded.
 struct LexiconTable

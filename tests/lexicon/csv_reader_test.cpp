@@ -222,6 +222,35 @@ TEST(parse_csv, folds_each_cell_on_its_own)
     EXPECT_EQ(lexicon::folded_text(table, 1, 3), "a long ascii gloss, zz@[`{");
 }
 
+TEST(parse_csv, keeps_a_lowercased_copy_only_where_it_differs)
+{
+    // Capitals past the first 64 bytes of a column: a non-ASCII one, an ASCII one inside a later block of
+    // 64 bytes, and one in the bytes after the last whole block.
+    const std::string lower(96, 'k');
+    const std::string csv = "Meaning,Capital late,Capital in a block,Capital at the end,Grows\n"
+                            "\u010Daj \u1E11u \u2019a,"
+        + lower + "," + lower + "," + lower + ",x\n" + lower + ",\u010C,Q" + lower + ",Q,\u0130\n";
+    const lexicon::LexiconTable table = lexicon::parse_csv(csv, "roots.csv");
+
+    struct expectation
+    {
+        std::size_t column;
+        bool own_text;
+        bool own_ends;
+    };
+
+    for (const expectation e : {expectation {0, false, false}, expectation {1, true, false},
+             expectation {2, true, false}, expectation {3, true, false}, expectation {4, true, true}}) {
+        const lexicon::column_cells &cells = table.cells[e.column];
+        EXPECT_EQ(!cells.folded.empty(), e.own_text) << table.columns[e.column];
+        EXPECT_EQ(!cells.folded_ends.empty(), e.own_ends) << table.columns[e.column];
+        for (std::size_t r = 0; r < table.row_count; ++r)
+            EXPECT_EQ(lexicon::folded_text(table, r, e.column),
+                lexicon::fold_case(lexicon::cell_text(table, r, e.column)))
+                << table.columns[e.column] << ", row " << r;
+    }
+}
+
 std::string utf8(char32_t cp)
 {
     std::string out;

@@ -549,7 +549,7 @@ namespace {
 
     TEST(search_lexicon, varied_columns_span_several_prefilter_windows)
     {
-        EXPECT_GT(varied_roots().cells[1].folded.size(), 2U * 64 * 1024);
+        EXPECT_GT(folded_column_text(varied_roots().cells[1]).size(), 2U * 64 * 1024);
     }
 
     // The prefilter hands PCRE2 the joined cells a few hundred bytes at a time, and a longer cell on its
