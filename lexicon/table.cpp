@@ -9,10 +9,10 @@ namespace lexicon {
 
 namespace {
 
-    std::string_view slice(const std::string &text, const std::vector<std::uint32_t> &ends, std::size_t row)
+    std::string_view slice(std::string_view text, const std::vector<std::uint32_t> &ends, std::size_t row)
     {
         const std::uint32_t begin = row == 0 ? 0 : ends[row - 1];
-        return std::string_view(text).substr(begin, ends[row] - begin);
+        return text.substr(begin, ends[row] - begin);
     }
 
 } // namespace
@@ -38,9 +38,7 @@ const std::vector<std::uint32_t> &folded_column_ends(const column_cells &cells)
 std::string_view folded_text(const LexiconTable &table, std::size_t row, std::size_t column)
 {
     const column_cells &cells = table.cells[column];
-    const std::vector<std::uint32_t> &ends = folded_column_ends(cells);
-    const std::uint32_t begin = row == 0 ? 0 : ends[row - 1];
-    return folded_column_text(cells).substr(begin, ends[row] - begin);
+    return slice(folded_column_text(cells), folded_column_ends(cells), row);
 }
 
 table_view whole_table(const LexiconTable &table)
