@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // Prints the benchmark lexicon's folder on its last line, writing the pair first unless an earlier run
 // left it complete, so that scripts can start the real program on the very files the benchmarks use.
-#include "bench_support.h"
+#include "bench/bench_support.h"
 
 #include <cstdio>
 

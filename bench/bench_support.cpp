@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "bench_support.h"
+#include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -165,7 +165,7 @@ generated_lexicon bench_lexicon(bool bom_crlf)
     }
 }
 
-lexicon::lexicon_tables load_or_exit(const generated_lexicon &lexicon)
+lexicon::loaded_lexicon load_or_exit(const generated_lexicon &lexicon)
 {
     auto result = lexicon::load_lexicon(lexicon.folder);
     if (!result.tables) {

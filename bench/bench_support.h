@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon_generator.h"
-#include "load.h"
+#include "bench/lexicon_generator.h"
+#include "lexicon/load.h"
 
 #include <cstdint>
 #include <string>
@@ -26,7 +26,7 @@ std::uintmax_t current_rss_bytes();
 generated_lexicon bench_lexicon(bool bom_crlf = false);
 
 /// Loads the lexicon in folder, or prints the failure and ends the process with status 1.
-lexicon::lexicon_tables load_or_exit(const generated_lexicon &lexicon);
+lexicon::loaded_lexicon load_or_exit(const generated_lexicon &lexicon);
 
 /// A goal printed beside a family of benchmarks' figures. Nothing fails on it.
 struct goal

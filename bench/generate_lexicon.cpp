@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // generate_lexicon <folder> [roots] [affixes] [--bom-crlf]: writes a synthetic roots.csv and
 // affixes_standard.csv pair, the same bytes for the same arguments.
-#include "lexicon_generator.h"
+#include "bench/lexicon_generator.h"
 
 #include <charconv>
 #include <cstdio>

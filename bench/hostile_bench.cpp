@@ -3,8 +3,8 @@
 // Hostile patterns over the category "All" of the benchmark lexicon: each search either completes
 // (completed=1, rows = its row count) or stops with a search_error (search_error=1, the message in the
 // label). Either way the time is what a person would wait.
-#include "bench_support.h"
-#include "search.h"
+#include "bench/bench_support.h"
+#include "lexicon/search.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-const lexicon::lexicon_tables *tables = nullptr;
+const lexicon::loaded_lexicon *tables = nullptr;
 
 struct hostile_case
 {

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon_generator.h"
+#include "bench/lexicon_generator.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon_generator.h"
-#include "load.h"
-#include "search.h"
+#include "bench/lexicon_generator.h"
+#include "lexicon/load.h"
+#include "lexicon/search.h"
 
 #include <gtest/gtest.h>
 
@@ -39,13 +39,13 @@ protected:
 
     void TearDown() override { fs::remove_all(folder_); }
 
-    lexicon::lexicon_tables generate_and_load(
+    lexicon::loaded_lexicon generate_and_load(
         const std::string &name, const lexicon_bench::lexicon_shape &shape)
     {
         lexicon_bench::write_lexicon(folder_ / name, shape, words_);
         auto result = lexicon::load_lexicon(folder_ / name);
         EXPECT_TRUE(result.tables.has_value()) << result.failure.message;
-        return result.tables ? std::move(*result.tables) : lexicon::lexicon_tables {};
+        return result.tables ? std::move(*result.tables) : lexicon::loaded_lexicon {};
     }
 
     fs::path folder_;
@@ -90,7 +90,7 @@ TEST_F(GeneratedLexicon, BomCrlfVariantHoldsTheSameCells)
     const auto raw = read_bytes(bytes_path);
     EXPECT_TRUE(raw.starts_with("\xEF\xBB\xBFRoot,"));
     EXPECT_TRUE(raw.ends_with("\r\n"));
-    for (const auto table : {&lexicon::lexicon_tables::roots_df, &lexicon::lexicon_tables::affixes_df}) {
+    for (const auto table : {&lexicon::loaded_lexicon::roots_df, &lexicon::loaded_lexicon::affixes_df}) {
         const auto &a = plain.*table;
         const auto &b = crlf.*table;
         ASSERT_EQ(a.columns, b.columns);

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 // Start-up loading of the benchmark lexicon, in MB/s. peak_rss_MB is this process's high-water mark
 // so far, which later loads share with earlier ones; load_peak gives the fresh-process figure.
-#include "bench_support.h"
+#include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // Peak memory of start-up loading, measured in a fresh process so that nothing else has raised the
 // high-water mark: loads the benchmark lexicon once, then runs one English and one Ithkuil search (in
 // case the searched text is lowercased on first use), and prints peak RSS against the files' size.
-#include "bench_support.h"
-#include "search.h"
+#include "bench/bench_support.h"
+#include "lexicon/search.h"
 
 #include <chrono>
 #include <cstdio>

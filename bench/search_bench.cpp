@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 // One search over the category "All" of the benchmark lexicon, loaded once, per query; rows is the
 // result's row count.
-#include "bench_support.h"
-#include "search.h"
+#include "bench/bench_support.h"
+#include "lexicon/search.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-const lexicon::lexicon_tables *tables = nullptr;
+const lexicon::loaded_lexicon *tables = nullptr;
 
 void bench_search(benchmark::State &state, const std::string &query)
 {

@@ -4,9 +4,9 @@
 // show it, search "." over "All" (every row), scroll to the last row, a catastrophic pattern followed by
 // an ordinary search, and Clear. Each time includes the events the step posts and the table's repaint,
 // so it is what a person waits for; the paint counters show that a paint did happen in the timed part.
-#include "bench_support.h"
-#include "main_window.h"
-#include "search.h"
+#include "bench/bench_support.h"
+#include "lexicon/search.h"
+#include "ui/main_window.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -30,7 +30,7 @@
 
 namespace {
 
-const lexicon::lexicon_tables *tables = nullptr;
+const lexicon::loaded_lexicon *tables = nullptr;
 std::uintmax_t file_bytes = 0;
 std::size_t all_rows = 0;
 

@@ -15,9 +15,9 @@
 //                 that a column can outgrow the stretch of joined cells the search hands PCRE2 at once
 #define PCRE2_CODE_UNIT_WIDTH 8
 
-#include "search.h"
-#include "table.h"
-#include "unicode_text.h"
+#include "lexicon/search.h"
+#include "lexicon/table.h"
+#include "lexicon/unicode_text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -138,9 +138,9 @@ std::vector<std::string> chosen_columns(const std::vector<std::string> &columns,
     return chosen;
 }
 
-template <auto free_function> struct pcre2_deleter
+template <auto FreeFunction> struct pcre2_deleter
 {
-    void operator()(auto *object) const { free_function(object); }
+    void operator()(auto *object) const { FreeFunction(object); }
 };
 
 using code_deleter = pcre2_deleter<pcre2_code_free>;

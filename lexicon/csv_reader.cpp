@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "csv_reader.h"
+#include "lexicon/csv_reader.h"
 
-#include "unicode_text.h"
+#include "lexicon/unicode_text.h"
 
 #include <algorithm>
 #include <bit>

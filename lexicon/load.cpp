@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "load.h"
+#include "lexicon/load.h"
 
-#include "csv_reader.h"
+#include "lexicon/csv_reader.h"
 
 #include <cstdint>
 #include <limits>
@@ -46,7 +46,7 @@ namespace {
 load_result load_lexicon(const std::filesystem::path &folder)
 {
     load_result result;
-    lexicon_tables tables;
+    loaded_lexicon tables;
     if (!read_lexicon_file(folder, roots_file_name, tables.roots_df, result.failure)
         || !read_lexicon_file(folder, affixes_file_name, tables.affixes_df, result.failure))
         return result;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "table.h"
+#include "lexicon/table.h"
 
 #include <filesystem>
 #include <optional>
@@ -13,7 +13,7 @@ namespace lexicon {
 inline constexpr const char *roots_file_name = "roots.csv";
 inline constexpr const char *affixes_file_name = "affixes_standard.csv";
 
-struct lexicon_tables
+struct loaded_lexicon
 {
     LexiconTable roots_df;
     LexiconTable affixes_df;
@@ -27,7 +27,7 @@ struct load_failure
 
 struct load_result
 {
-    std::optional<lexicon_tables> tables; ///< set on success
+    std::optional<loaded_lexicon> tables; ///< set on success
     load_failure failure; ///< meaningful when tables is empty
 };
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "search.h"
+#include "lexicon/search.h"
 
-#include "unicode_text.h"
+#include "lexicon/unicode_text.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -70,7 +70,7 @@ namespace {
         return static_cast<std::uint32_t>(1 + span * span / 16);
     }
 
-    std::string describe(steady::duration budget)
+    std::string format_duration(steady::duration budget)
     {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(budget).count();
         if (ms >= 1000 && ms % 1000 == 0)
@@ -100,7 +100,8 @@ namespace {
 
         [[noreturn]] void stop() const
         {
-            throw search_error("the search was stopped after " + describe(budget) + ": simplify the pattern");
+            throw search_error(
+                "the search was stopped after " + format_duration(budget) + ": simplify the pattern");
         }
     };
 
@@ -126,9 +127,9 @@ namespace {
         return PCRE2_ERROR_CALLOUT; // abandons the match; PCRE2 never returns this code of its own
     }
 
-    template <auto free_function> struct pcre2_deleter
+    template <auto FreeFunction> struct pcre2_deleter
     {
-        void operator()(auto *object) const { free_function(object); }
+        void operator()(auto *object) const { FreeFunction(object); }
     };
 
     using code_ptr = std::unique_ptr<pcre2_code, pcre2_deleter<pcre2_code_free>>;
@@ -759,14 +760,14 @@ namespace {
 #if defined(__SSE2__)
     // As find_word for a few words at once, so that memory is read once for all of them; a separate pass
     // per word measured a third slower for light|dark.
-    template <std::size_t count>
+    template <std::size_t Count>
     const char *find_any_word(
         const char *text, std::size_t size, std::span<const std::string_view> words, std::size_t &which)
     {
-        __m128i first[count];
-        __m128i last[count];
+        __m128i first[Count];
+        __m128i last[Count];
         std::size_t longest = 0;
-        for (std::size_t w = 0; w < count; ++w) {
+        for (std::size_t w = 0; w < Count; ++w) {
             first[w] = _mm_set1_epi8(words[w].front());
             last[w] = _mm_set1_epi8(words[w].back());
             longest = std::max(longest, words[w].size());
@@ -774,9 +775,9 @@ namespace {
         std::size_t i = 0;
         for (; i + longest - 1 + 16 <= size; i += 16) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i));
-            std::array<unsigned, count> found;
+            std::array<unsigned, Count> found;
             unsigned any = 0;
-            for (std::size_t w = 0; w < count; ++w) {
+            for (std::size_t w = 0; w < Count; ++w) {
                 const __m128i at_last =
                     _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + i + words[w].size() - 1));
                 found[w] = static_cast<unsigned>(_mm_movemask_epi8(
@@ -785,7 +786,7 @@ namespace {
             }
             while (any != 0) {
                 const auto bit = static_cast<unsigned>(std::countr_zero(any));
-                for (std::size_t w = 0; w < count; ++w) {
+                for (std::size_t w = 0; w < Count; ++w) {
                     if (((found[w] >> bit) & 1) != 0
                         && std::memcmp(text + i + bit, words[w].data(), words[w].size()) == 0) {
                         which = w;
@@ -826,9 +827,9 @@ namespace {
     // Calls on_cell(row), in row order, once for each row whose cell holds one of words. Where several
     // words start at one place the first listed is taken, so they must come shortest first: if that
     // one runs past its cell's end, so do the others.
-    template <typename cell_handler>
+    template <typename Handler>
     void scan_words(const column_ref &column, std::span<const std::string_view> words,
-        search_deadline &deadline, cell_handler on_cell)
+        search_deadline &deadline, Handler on_cell)
     {
         const char *text = column.text.data();
         const std::size_t size = column.text.size();

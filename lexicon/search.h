@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "table.h"
+#include "lexicon/table.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "table.h"
+#include "lexicon/table.h"
 
 #include <algorithm>
 #include <numeric>

@@ -30,6 +30,8 @@ std::string_view folded_column_text(const column_cells &cells);
 const std::vector<std::uint32_t> &folded_column_ends(const column_cells &cells);
 
 /// A lexicon table read from one file. Never changed once loaded.
+// The one type named in CamelCase: LexiconTable is the name the README and the developers use for the
+// table that roots_df and affixes_df hold, and it keeps it so that it never reads as one of them.
 struct LexiconTable
 {
     std::vector<std::string> columns; ///< header names, as written, made unique

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "main_window.h"
-#include "startup.h"
+#include "ui/main_window.h"
+#include "ui/startup.h"
 
 #include <QApplication>
 
@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     // StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ithkuil_lookup.IthkuilLookup"));
     QCoreApplication::setApplicationName(QStringLiteral("ithkuil-lookup"));
-    const std::optional<lexicon::lexicon_tables> tables = ui::load_at_start(".");
+    const std::optional<lexicon::loaded_lexicon> tables = ui::load_at_start(".");
     if (!tables)
         return 1;
     ui::main_window root(*tables);

@@ -13,6 +13,6 @@ apt-get install -y --no-install-recommends \
     libicu-dev libpcre2-dev \
     qt6-base-dev libqt6svg6 \
     libgtest-dev libgmock-dev libbenchmark-dev \
-    clang libclang-rt-14-dev \
+    clang clang-format libclang-rt-14-dev \
     xvfb xauth xdotool fonts-dejavu-core \
     desktop-file-utils appstream

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "details_window.h"
+#include "ui/details_window.h"
 
-#include "fonts.h"
+#include "ui/fonts.h"
 
 #include <QLabel>
 #include <QPalette>

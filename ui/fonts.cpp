@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "fonts.h"
+#include "ui/fonts.h"
 
 #include <QStringList>
 

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "main_window.h"
+#include "ui/main_window.h"
 
-#include "details_window.h"
-#include "fonts.h"
-#include "message_boxes.h"
-#include "results_model.h"
-#include "search.h"
+#include "lexicon/search.h"
+#include "ui/details_window.h"
+#include "ui/fonts.h"
+#include "ui/message_boxes.h"
+#include "ui/results_model.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -85,7 +85,7 @@ namespace {
 
 } // namespace
 
-main_window::main_window(const lexicon::lexicon_tables &loaded)
+main_window::main_window(const lexicon::loaded_lexicon &loaded)
     : tables(loaded)
 {
     setObjectName(QStringLiteral("root"));

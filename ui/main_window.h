@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "load.h"
-#include "table.h"
+#include "lexicon/load.h"
+#include "lexicon/table.h"
 
 #include <QWidget>
 
@@ -23,7 +23,7 @@ class main_window : public QWidget
     Q_OBJECT
 
 public:
-    explicit main_window(const lexicon::lexicon_tables &tables);
+    explicit main_window(const lexicon::loaded_lexicon &tables);
 
     // The handlers. Each may throw (an invalid pattern throws lexicon::search_error); the controls call
     // them through a guard that reports the error and carries on.
@@ -36,7 +36,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    const lexicon::lexicon_tables &tables;
+    const lexicon::loaded_lexicon &tables;
     QLineEdit *search_entry;
     QComboBox *category_combo;
     QPushButton *search_btn;

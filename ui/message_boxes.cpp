@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "message_boxes.h"
+#include "ui/message_boxes.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "results_model.h"
+#include "ui/results_model.h"
 
 #include <utility>
 

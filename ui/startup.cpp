@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "startup.h"
+#include "ui/startup.h"
 
-#include "message_boxes.h"
+#include "ui/message_boxes.h"
 
 #include <exception>
 #include <iostream>
@@ -10,7 +10,7 @@
 
 namespace ui {
 
-std::optional<lexicon::lexicon_tables> load_at_start(const std::filesystem::path &folder)
+std::optional<lexicon::loaded_lexicon> load_at_start(const std::filesystem::path &folder)
 {
     lexicon::load_result loaded;
     try {

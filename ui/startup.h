@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "load.h"
+#include "lexicon/load.h"
 
 #include <filesystem>
 #include <optional>
@@ -13,6 +13,6 @@ namespace ui {
 // "Error" box (no window behind it) and then named on the standard error stream; any other failure is
 // one line on the standard error stream and no box. Either way the result is empty and the program
 // should end with status 1. Needs a QApplication for the box.
-std::optional<lexicon::lexicon_tables> load_at_start(const std::filesystem::path &folder);
+std::optional<lexicon::loaded_lexicon> load_at_start(const std::filesystem::path &folder);
 
 } // namespace ui

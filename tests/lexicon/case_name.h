@@ -9,7 +9,7 @@
 // Names each case of a table of cases after its name field, for INSTANTIATE_TEST_SUITE_P.
 struct case_name
 {
-    template <typename param> std::string operator()(const testing::TestParamInfo<param> &test) const
+    template <typename Param> std::string operator()(const testing::TestParamInfo<Param> &test) const
     {
         return test.param.name;
     }

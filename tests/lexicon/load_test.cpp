@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "case_name.h"
-#include "load.h"
+#include "lexicon/load.h"
+#include "tests/lexicon/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ TEST(load_lexicon, reads_both_files)
 {
     const lexicon::load_result result = lexicon::load_lexicon(LOOKUP_TEST_DATA "/lexicon_pair");
     ASSERT_TRUE(result.tables) << result.failure.message;
-    const lexicon::lexicon_tables &tables = *result.tables;
+    const lexicon::loaded_lexicon &tables = *result.tables;
     EXPECT_EQ(tables.roots_df.columns, (std::vector<std::string> {"Root", "Meaning", "Notes"}));
     EXPECT_EQ(tables.roots_df.row_count, 2u);
     EXPECT_EQ(lexicon::cell_text(tables.roots_df, 1, 1), "dark, not light");

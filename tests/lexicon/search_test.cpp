@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "case_name.h"
-#include "search.h"
-#include "unicode_text.h"
+#include "lexicon/search.h"
+#include "lexicon/unicode_text.h"
+#include "tests/lexicon/case_name.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <gtest/gtest.h>
@@ -67,14 +67,14 @@ namespace {
     using texts = std::vector<std::string>;
 
     // A case prints as its name in failure reports.
-    template <typename test_case>
+    template <typename TestCase>
 
-    requires requires(const test_case &c)
+    requires requires(const TestCase &c)
     {
         c.name;
     }
 
-    void PrintTo(const test_case &c, std::ostream *out)
+    void PrintTo(const TestCase &c, std::ostream *out)
     {
         *out << c.name;
     }

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "case_name.h"
-#include "csv_reader.h"
-#include "table.h"
+#include "lexicon/csv_reader.h"
+#include "lexicon/table.h"
+#include "tests/lexicon/case_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "case_name.h"
-#include "unicode_text.h"
+#include "lexicon/unicode_text.h"
+#include "tests/lexicon/case_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "csv_reader.h"
-#include "load.h"
-#include "main_window.h"
-#include "ui_test_support.h"
+#include "lexicon/csv_reader.h"
+#include "lexicon/load.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/main_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -75,7 +75,7 @@ private:
     void press(Qt::Key key);
     QString focused_name() const;
 
-    lexicon::lexicon_tables tables;
+    lexicon::loaded_lexicon tables;
     std::unique_ptr<ui::main_window> window;
     std::unique_ptr<box_catcher> catcher;
 };

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "csv_reader.h"
-#include "load.h"
-#include "main_window.h"
-#include "ui_test_support.h"
+#include "lexicon/csv_reader.h"
+#include "lexicon/load.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/main_window.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -37,7 +37,7 @@ const char *const affixes_csv = "Affix,Meaning,Abbr\n"
 
 const QStringList roots_columns {"Root", "Meaning", "Stem 1"};
 
-lexicon::lexicon_tables make_tables(const char *roots, const char *affixes)
+lexicon::loaded_lexicon make_tables(const char *roots, const char *affixes)
 {
     return {lexicon::parse_csv(roots, "roots.csv"), lexicon::parse_csv(affixes, "affixes_standard.csv")};
 }
@@ -74,7 +74,7 @@ private slots:
     void closing_main_window_ends_the_run_and_closes_details();
 
 private:
-    void open_window(const lexicon::lexicon_tables &loaded);
+    void open_window(const lexicon::loaded_lexicon &loaded);
     template <typename T> T *control(const char *name);
     void search(const QString &query, const QString &category = QStringLiteral("All"));
     void pick_category(const QString &category);
@@ -85,7 +85,7 @@ private:
     QList<QWidget *> details_windows() const;
     void expect_one_box(const QString &title, const QString &text);
 
-    lexicon::lexicon_tables tables;
+    lexicon::loaded_lexicon tables;
     std::unique_ptr<ui::main_window> window;
     QTableView *tree = nullptr;
     std::unique_ptr<box_catcher> catcher;
@@ -109,7 +109,7 @@ void main_window_test::cleanup()
     verify_nothing_left(catcher);
 }
 
-void main_window_test::open_window(const lexicon::lexicon_tables &loaded)
+void main_window_test::open_window(const lexicon::loaded_lexicon &loaded)
 {
     window = std::make_unique<ui::main_window>(loaded);
     window->show();
@@ -494,7 +494,7 @@ void main_window_test::details_window_keeps_its_size_with_many_fields()
     }
     const QByteArray long_text = QByteArray("a human being ").repeated(40).trimmed();
     const QByteArray roots = header + ",Notes\n" + row + "," + long_text + "\n";
-    const lexicon::lexicon_tables wide = make_tables(roots.constData(), affixes_csv);
+    const lexicon::loaded_lexicon wide = make_tables(roots.constData(), affixes_csv);
     window.reset();
     open_window(wide);
 

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "load.h"
-#include "search.h"
-#include "startup.h"
-#include "ui_test_support.h"
+#include "lexicon/load.h"
+#include "lexicon/search.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/startup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,7 +77,7 @@ void startup_test::load_at_start()
 
     box_catcher catcher;
     cerr_capture errors;
-    const std::optional<lexicon::lexicon_tables> tables = ui::load_at_start(folder.path().toStdString());
+    const std::optional<lexicon::loaded_lexicon> tables = ui::load_at_start(folder.path().toStdString());
 
     if (error_box) {
         QCOMPARE(catcher.boxes.size(), std::size_t {1});

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "ui_test_support.h"
+#include "tests/ui/ui_test_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
