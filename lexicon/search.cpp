@@ -320,12 +320,6 @@ namespace {
         }
     }
 
-    std::size_t utf8_sequence_length(char lead)
-    {
-        const auto byte = static_cast<unsigned char>(lead);
-        return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
-    }
-
     bool is_digit_of(char c, int base)
     {
         if (base == 8)
@@ -475,7 +469,7 @@ namespace {
             if (end == 1)
                 return {};
             --end;
-            while (end > 1 && (static_cast<unsigned char>(pattern[end]) & 0xC0) == 0x80)
+            while (end > 1 && is_utf8_continuation(pattern[end]))
                 --end;
         }
         return pattern.substr(1, end - 1);
@@ -587,8 +581,7 @@ namespace {
                 if (run_begin != npos && run_end == i) {
                     do {
                         --run_end;
-                    } while (
-                        run_end > run_begin && (static_cast<unsigned char>(pattern[run_end]) & 0xC0) == 0x80);
+                    } while (run_end > run_begin && is_utf8_continuation(pattern[run_end]));
                 }
                 close_run();
                 if (c == '{') {

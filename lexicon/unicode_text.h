@@ -19,6 +19,19 @@ std::string fold_case(std::string_view text);
 /// Appends fold_case(text) to out; pure ASCII takes a fast path that never calls into ICU.
 void append_folded(std::string &out, std::string_view text);
 
+/// Bytes in the UTF-8 sequence that starts with lead: 1 to 4.
+inline std::size_t utf8_sequence_length(char lead)
+{
+    const auto byte = static_cast<unsigned char>(lead);
+    return byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+}
+
+/// True for a byte that continues a UTF-8 sequence rather than starting one.
+inline bool is_utf8_continuation(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 /// Number of Unicode code points.
 std::size_t code_point_count(std::string_view text);
 
