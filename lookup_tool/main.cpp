@@ -5,8 +5,6 @@
 
 #include <QApplication>
 
-#include <optional>
-
 int main(int argc, char *argv[])
 {
     // First, since the start-up "Error" box needs it; it takes only the toolkit's own arguments.
@@ -16,10 +14,10 @@ int main(int argc, char *argv[])
     // StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ithkuil_lookup.IthkuilLookup"));
     QCoreApplication::setApplicationName(QStringLiteral("ithkuil-lookup"));
-    const std::optional<lexicon::loaded_lexicon> tables = ui::load_at_start(".");
-    if (!tables)
-        return 1;
-    ui::main_window root(*tables);
+    const ui::start_result started = ui::load_at_start(".");
+    if (!started.tables)
+        return started.exit_status;
+    ui::main_window root(*started.tables);
     root.show();
     return app.exec();
 }

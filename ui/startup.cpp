@@ -10,23 +10,23 @@
 
 namespace ui {
 
-std::optional<lexicon::loaded_lexicon> load_at_start(const std::filesystem::path &folder)
+start_result load_at_start(const std::filesystem::path &folder)
 {
     lexicon::load_result loaded;
     try {
         loaded = lexicon::load_lexicon(folder);
     } catch (const std::exception &error) {
         std::cerr << error.what() << std::endl;
-        return std::nullopt;
+        return {std::nullopt, exit_lexicon_unreadable};
     }
     if (loaded.tables)
-        return std::move(loaded.tables);
+        return {std::move(loaded.tables), 0};
     if (loaded.failure.missing_file) {
         show_message(nullptr, QMessageBox::Critical, QStringLiteral("Error"),
             QStringLiteral("roots.csv or affixes_standard.csv not found in this folder."));
     }
     std::cerr << loaded.failure.message << std::endl;
-    return std::nullopt;
+    return {std::nullopt, loaded.failure.missing_file ? exit_lexicon_missing : exit_lexicon_unreadable};
 }
 
 } // namespace ui

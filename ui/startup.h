@@ -9,10 +9,20 @@
 
 namespace ui {
 
+/// Exit statuses of a start that fails. The launcher tells them apart: after a missing file the user
+/// has seen the "Error" box already, after any other failure only the standard error stream knows.
+inline constexpr int exit_lexicon_unreadable = 1;
+inline constexpr int exit_lexicon_missing = 2;
+
+struct start_result
+{
+    std::optional<lexicon::loaded_lexicon> tables; ///< set on success
+    int exit_status = 0; ///< what the program should end with when tables is empty
+};
+
 // Start-up loading from folder, before any window exists. A missing lexicon file is shown in the
 // "Error" box (no window behind it) and then named on the standard error stream; any other failure is
-// one line on the standard error stream and no box. Either way the result is empty and the program
-// should end with status 1. Needs a QApplication for the box.
-std::optional<lexicon::loaded_lexicon> load_at_start(const std::filesystem::path &folder);
+// one line on the standard error stream and no box. Needs a QApplication for the box.
+start_result load_at_start(const std::filesystem::path &folder);
 
 } // namespace ui
