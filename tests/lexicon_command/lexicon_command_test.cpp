@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -209,6 +210,11 @@ void set_up(before state, const fs::path &folder)
         fs::remove(folder / manifest_name);
 }
 
+void PrintTo(const user_files_case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class keeps_the_users_files : public testing::TestWithParam<user_files_case>
 {
 };
@@ -281,6 +287,11 @@ struct failure_case
     breakage how;
     const char *line_contains; ///< in the one line on stderr
 };
+
+void PrintTo(const failure_case &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class refuses_and_keeps_the_old_files : public testing::TestWithParam<failure_case>
 {
@@ -362,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(lexicon_command, refuses_and_keeps_the_old_files,
     testing::Values(
         failure_case {"wrong_hash", breakage::tarball_with_another_hash, "does not have the sha512 recorded"},
         failure_case {"check_fails", breakage::loader_refuses_the_result,
-            "the converted files do not load: roots.csv:3: "},
+            "the converted files do not load: roots.csv:2: NUL"},
         failure_case {"imports_a_builtin", breakage::module_imports_a_builtin,
             "imports \"node:fs\", which is not in the package"},
         failure_case {"imports_another_package", breakage::module_imports_another_package,
