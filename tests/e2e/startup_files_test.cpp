@@ -1,52 +1,31 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
+#include "tests/e2e/x_session.h"
+#include "tests/support/startup_fixtures.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
-
 // Each case starts lookup_tool in a fresh working folder on a private Xvfb display, so that a message
 // box or a window is a real X window the test can find (with xdotool) and close like a user would.
 
+using namespace startup_fixtures;
+
 namespace {
+
+// The exit statuses of lookup_tool that the launcher tells apart.
+constexpr int unreadable_status = 1;
+constexpr int missing_status = 2;
 
 enum class outcome {
     exits_without_window, ///< ends by itself with status 1: no box, no window
-    error_box, ///< one "Error" box, no main window; status 1 once the box is closed
+    error_box, ///< one "Error" box, no main window; status 2 once the box is closed
     main_window, ///< the lexicon loads and the main window opens
 };
 
-// Stand-ins for file contents that are not bytes.
-const QByteArray missing = "<missing>";
-const QByteArray folder = "<folder>";
-const QByteArray symlink_loop = "<symlink loop>";
-
-const QByteArray good_roots = "Root,Meaning\n-L-,human being\n";
-const QByteArray good_affixes = "Affix,Meaning\n-t,this\n";
-
 const QString main_title = QStringLiteral("Ithkuil \u2194 English Morpheme Lookup");
-
-void place(const QString &dir, const QString &name, const QByteArray &content)
-{
-    const QString path = dir + QLatin1Char('/') + name;
-    if (content == missing)
-        return;
-    if (content == folder) {
-        QVERIFY(QDir(dir).mkdir(name));
-    } else if (content == symlink_loop) {
-        // As root no permission stops a read; a link to itself fails to open with ELOOP instead.
-        QVERIFY(::symlink(name.toUtf8().constData(), path.toUtf8().constData()) == 0);
-    } else {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(content), content.size());
-    }
-}
 
 QByteArray many_columns_header()
 {
@@ -71,61 +50,17 @@ private slots:
     void lexicon_files();
 
 private:
-    QStringList x_windows(const QString &title_pattern);
-    void wait_for_window(const QString &title_pattern, QProcess &tool, QStringList &found);
-    QProcessEnvironment environment;
-    QProcess xvfb;
-    QTemporaryDir runtime_dir;
+    x_session session;
 };
 
 void startup_files_test::initTestCase()
 {
-    // The server's own chatter must not fill a pipe nobody reads, or it stops answering; and it must not
-    // reset when one case's program leaves, or the next case may find no server to connect to.
-    xvfb.setStandardErrorFile(QProcess::nullDevice());
-    xvfb.start(QStringLiteral("Xvfb"),
-        {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp", "-noreset"});
-    QVERIFY2(xvfb.waitForStarted(), "Xvfb is needed: install it with the setup script");
-    QTRY_VERIFY_WITH_TIMEOUT(xvfb.canReadLine(), 10000);
-    const QByteArray display = xvfb.readLine().trimmed();
-    QVERIFY(!display.isEmpty());
-    environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", ":" + QString::fromLatin1(display));
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.insert("XDG_RUNTIME_DIR", runtime_dir.path());
+    start_x_session(session);
 }
 
 void startup_files_test::cleanupTestCase()
 {
-    xvfb.terminate();
-    xvfb.waitForFinished();
-}
-
-QStringList startup_files_test::x_windows(const QString &title_pattern)
-{
-    QProcess search;
-    search.setProcessEnvironment(environment);
-    search.start(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", title_pattern});
-    if (!search.waitForFinished(5000)) {
-        // Never let a stuck helper hold the test: QProcess's destructor would wait for it.
-        search.kill();
-        search.waitForFinished(1000);
-        return {};
-    }
-    return QString::fromLatin1(search.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// Waits on the wall clock, since each look is a process of its own; fails at once if the program ends.
-void startup_files_test::wait_for_window(const QString &title_pattern, QProcess &tool, QStringList &found)
-{
-    const QDeadlineTimer deadline(30000);
-    while ((found = x_windows(title_pattern)).isEmpty()) {
-        QVERIFY2(tool.state() == QProcess::Running,
-            qPrintable("the program ended with status " + QString::number(tool.exitCode()) + ": "
-                + QString::fromUtf8(tool.readAllStandardError())));
-        QVERIFY2(!deadline.hasExpired(), qPrintable("no window titled like " + title_pattern + " appeared"));
-        QTest::qWait(100);
-    }
+    stop_x_session(session);
 }
 
 void startup_files_test::lexicon_files_data()
@@ -194,11 +129,11 @@ void startup_files_test::lexicon_files()
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    place(work.path(), "roots.csv", roots);
-    place(work.path(), "affixes_standard.csv", affixes);
+    QVERIFY(place(work.path(), "roots.csv", roots));
+    QVERIFY(place(work.path(), "affixes_standard.csv", affixes));
 
     QProcess tool;
-    tool.setProcessEnvironment(environment);
+    tool.setProcessEnvironment(session.environment);
     tool.setWorkingDirectory(work.path());
     tool.start(QStringLiteral(LOOKUP_TOOL_PATH), QStringList());
     QVERIFY(tool.waitForStarted());
@@ -210,25 +145,21 @@ void startup_files_test::lexicon_files()
         break;
     case outcome::error_box: {
         QStringList boxes;
-        wait_for_window("^Error$", tool, boxes);
+        wait_for_window(session, "^Error$", tool, boxes);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(x_windows("Morpheme Lookup").isEmpty(), "a main window is behind the box");
-        QProcess press;
-        press.setProcessEnvironment(environment);
-        press.start(QStringLiteral("xdotool"), {"windowfocus", "--sync", boxes.first(), "key", "Return"});
-        if (!press.waitForFinished(10000))
-            press.kill();
+        QVERIFY2(x_windows(session, "Morpheme Lookup").isEmpty(), "a main window is behind the box");
+        press_return(session, boxes.first());
         QVERIFY2(tool.waitForFinished(20000), "the program did not end after its box was closed");
         break;
     }
     case outcome::main_window: {
         QStringList windows;
-        wait_for_window("Morpheme Lookup", tool, windows);
+        wait_for_window(session, "Morpheme Lookup", tool, windows);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(x_windows("^Error$").isEmpty());
+        QVERIFY(x_windows(session, "^Error$").isEmpty());
         QCOMPARE(tool.state(), QProcess::Running);
         tool.terminate();
         QVERIFY(tool.waitForFinished(10000));
@@ -237,7 +168,7 @@ void startup_files_test::lexicon_files()
     }
 
     QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(tool.exitCode(), 1);
+    QCOMPARE(tool.exitCode(), expected == outcome::error_box ? missing_status : unreadable_status);
     const QStringList lines =
         QString::fromUtf8(tool.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);

@@ -2,12 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/load.h"
 #include "lexicon/search.h"
+#include "tests/support/startup_fixtures.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/startup.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,22 +14,7 @@
 
 #include <optional>
 
-namespace {
-
-const QByteArray missing = "<missing>";
-const QByteArray good_roots = "Root,Meaning\n-L-,human being\n";
-const QByteArray good_affixes = "Affix,Meaning\n-t,this X\n-rx,similar X\n";
-const QByteArray invalid_utf8_roots = "Root,Meaning\n-L-,hum\xC3,an\n";
-
-bool place(const QString &folder, const QString &name, const QByteArray &content)
-{
-    if (content == missing)
-        return true;
-    QFile file(folder + QLatin1Char('/') + name);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-} // namespace
+using namespace startup_fixtures;
 
 class startup_test : public QObject
 {
@@ -50,17 +34,22 @@ void startup_test::load_at_start_data()
     QTest::addColumn<QByteArray>("affixes");
     QTest::addColumn<bool>("error_box");
     QTest::addColumn<QString>("error_line"); // a regular expression; empty: loads
+    QTest::addColumn<int>("exit_status");
 
-    QTest::newRow("roots missing") << missing << good_affixes << true << "^roots\\.csv: .*not found";
+    const int missing_status = ui::exit_lexicon_missing;
+    const int unreadable_status = ui::exit_lexicon_unreadable;
+    QTest::newRow("roots missing") << missing << good_affixes << true << "^roots\\.csv: .*not found"
+                                   << missing_status;
     QTest::newRow("affixes missing") << good_roots << missing << true
-                                     << "^affixes_standard\\.csv: .*not found";
+                                     << "^affixes_standard\\.csv: .*not found" << missing_status;
     QTest::newRow("both missing: one box, roots named")
-        << missing << missing << true << "^roots\\.csv: .*not found";
-    QTest::newRow("roots unreadable: no box")
-        << invalid_utf8_roots << good_affixes << false << "^roots\\.csv:2: invalid UTF-8";
+        << missing << missing << true << "^roots\\.csv: .*not found" << missing_status;
+    QTest::newRow("roots unreadable: no box") << invalid_utf8_roots << good_affixes << false
+                                              << "^roots\\.csv:2: invalid UTF-8" << unreadable_status;
     QTest::newRow("affixes without a header: no box")
-        << good_roots << QByteArray("\n\n") << false << "^affixes_standard\\.csv: .*header";
-    QTest::newRow("both present") << good_roots << good_affixes << false << QString();
+        << good_roots << QByteArray("\n\n") << false << "^affixes_standard\\.csv: .*header"
+        << unreadable_status;
+    QTest::newRow("both present") << good_roots << good_affixes << false << QString() << 0;
 }
 
 void startup_test::load_at_start()
@@ -69,15 +58,18 @@ void startup_test::load_at_start()
     QFETCH(QByteArray, affixes);
     QFETCH(bool, error_box);
     QFETCH(QString, error_line);
+    QFETCH(int, exit_status);
 
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QVERIFY(place(folder.path(), "roots.csv", roots));
-    QVERIFY(place(folder.path(), "affixes_standard.csv", affixes));
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(place(work.path(), "roots.csv", roots));
+    QVERIFY(place(work.path(), "affixes_standard.csv", affixes));
 
     box_catcher catcher;
     cerr_capture errors;
-    const std::optional<lexicon::loaded_lexicon> tables = ui::load_at_start(folder.path().toStdString());
+    const ui::start_result started = ui::load_at_start(work.path().toStdString());
+    const std::optional<lexicon::loaded_lexicon> &tables = started.tables;
+    QCOMPARE(started.exit_status, exit_status);
 
     if (error_box) {
         QCOMPARE(catcher.boxes.size(), std::size_t {1});
@@ -108,17 +100,17 @@ void startup_test::load_at_start()
 void startup_test::broken_file_ends_the_program_without_a_window()
 {
     // A box or a window would keep the program running, so ending by itself shows there was neither.
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QVERIFY(place(folder.path(), "roots.csv", invalid_utf8_roots));
-    QVERIFY(place(folder.path(), "affixes_standard.csv", good_affixes));
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(place(work.path(), "roots.csv", invalid_utf8_roots));
+    QVERIFY(place(work.path(), "affixes_standard.csv", good_affixes));
 
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), work.path());
     tool.setProcessEnvironment(environment);
-    tool.setWorkingDirectory(folder.path());
+    tool.setWorkingDirectory(work.path());
     tool.start(QStringLiteral(LOOKUP_TOOL_PATH), QStringList());
     QVERIFY(tool.waitForStarted());
     if (!tool.waitForFinished(30000)) {
@@ -127,7 +119,7 @@ void startup_test::broken_file_ends_the_program_without_a_window()
         QFAIL("lookup_tool did not end by itself");
     }
     QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(tool.exitCode(), 1);
+    QCOMPARE(tool.exitCode(), ui::exit_lexicon_unreadable);
     const QStringList lines =
         QString::fromUtf8(tool.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
@@ -159,6 +151,13 @@ void startup_test::sample_lexicon_loads_and_answers_both_directions_data()
     QTest::newRow("All, English") << "All"
                                   << "familiarity"
                                   << "-rļ";
+    // Three letters are read as Ithkuil, and "Affix Abbreviation" is a form column by its name.
+    QTest::newRow("Affixes, abbreviation") << "Affixes"
+                                           << "DCD"
+                                           << "-t";
+    QTest::newRow("All, abbreviation") << "All"
+                                       << "dcd"
+                                       << "-t";
 }
 
 void startup_test::sample_lexicon_loads_and_answers_both_directions()

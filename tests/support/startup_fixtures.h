@@ -1,0 +1,42 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <unistd.h>
+
+// Lexicon files for the tests that start the program: in-process (startup_test), as a process under a
+// private X server (startup_files_test) and through the launcher (launcher_test).
+namespace startup_fixtures {
+
+// Stand-ins for file contents that are not bytes.
+inline const QByteArray missing = "<missing>";
+inline const QByteArray folder = "<folder>";
+inline const QByteArray symlink_loop = "<symlink loop>";
+
+inline const QByteArray good_roots = "Root,Meaning\n-L-,human being\n";
+inline const QByteArray good_affixes = "Affix,Meaning\n-t,this X\n-rx,similar X\n";
+/// Fails on line 2 with "roots.csv:2: invalid UTF-8 at byte 21".
+inline const QByteArray invalid_utf8_roots = "Root,Meaning\n-L-,hum\xC3,an\n";
+
+/// Puts content at dir/name: a file, a folder, a link to itself, or nothing for missing.
+inline bool place(const QString &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir + QLatin1Char('/') + name;
+    if (content == missing)
+        return true;
+    if (content == folder)
+        return QDir(dir).mkdir(name);
+    if (content == symlink_loop) {
+        // As root no permission stops a read; a link to itself fails to open with ELOOP instead.
+        return ::symlink(name.toUtf8().constData(), path.toUtf8().constData()) == 0;
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+} // namespace startup_fixtures
