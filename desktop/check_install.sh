@@ -1,22 +1,63 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 # SPDX-License-Identifier: MIT
-# usage: check_install.sh BUILD_DIR APP_ID
+# usage: check_install.sh BUILD_DIR APP_ID PACKAGE_FIXTURE
 set -eu
 build="$1"
 id="$2"
-prefix="$(mktemp -d)"
-trap 'rm -rf "$prefix"' EXIT
+fixture="$3"
+scratch="$(mktemp -d)"
+launched=
+trap 'if [ -n "$launched" ]; then kill "$launched" 2>/dev/null || true; fi; rm -rf "$scratch"' EXIT
+# A prefix unlike the one configured, with a space in it: nothing may rely on either.
+prefix="$scratch/some prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/lookup_tool bin/ithkuil-lookup \
+helpers="$prefix/libexec/ithkuil-lookup"
+for f in bin/lookup_tool bin/ithkuil-lookup bin/ithkuil-lookup-get-lexicon \
+    libexec/ithkuil-lookup/ithkuil-lookup-error-box libexec/ithkuil-lookup/ithkuil-lookup-check-lexicon \
+    libexec/ithkuil-lookup/get_lexicon.mjs \
     "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" \
     "share/icons/hicolor/scalable/apps/$id.svg" \
     share/ithkuil-lookup/sample/roots.csv share/ithkuil-lookup/sample/affixes_standard.csv; do
     [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
-[ -x "$prefix/bin/ithkuil-lookup" ] || { echo "launcher is not executable"; exit 1; }
-# The desktop entry's command and icon must name what was installed.
-grep -qx "Exec=ithkuil-lookup" "$prefix/share/applications/$id.desktop"
+for f in bin/lookup_tool bin/ithkuil-lookup bin/ithkuil-lookup-get-lexicon \
+    libexec/ithkuil-lookup/ithkuil-lookup-error-box libexec/ithkuil-lookup/ithkuil-lookup-check-lexicon; do
+    [ -x "$prefix/$f" ] || { echo "not executable: $f"; exit 1; }
+done
+# The desktop entry's command names this install's launcher, and its icon what was installed.
+grep -qxF "Exec=\"$prefix/bin/ithkuil-lookup\"" "$prefix/share/applications/$id.desktop" \
+    || { echo "the desktop entry does not start $prefix/bin/ithkuil-lookup"; exit 1; }
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop"
 grep -q "<id>$id</id>" "$prefix/share/metainfo/$id.metainfo.xml"
+if command -v desktop-file-validate >/dev/null 2>&1; then
+    desktop-file-validate "$prefix/share/applications/$id.desktop"
+fi
+
+# The launcher, with no lexicon of the user's and no display, becomes this prefix's lookup_tool in the
+# sample's folder; still running a moment later, it has loaded the sample.
+mkdir "$scratch/data" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen XDG_DATA_HOME="$scratch/data" \
+    XDG_RUNTIME_DIR="$scratch/runtime" "$prefix/bin/ithkuil-lookup" >"$scratch/launcher.out" 2>&1 &
+launched=$!
+tries=0
+until [ "$(readlink "/proc/$launched/exe" 2>/dev/null)" = "$prefix/bin/lookup_tool" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le 100 ] || { echo "the launcher did not start $prefix/bin/lookup_tool"; cat "$scratch/launcher.out"; exit 1; }
+    sleep 0.1
+done
+[ "$(readlink "/proc/$launched/cwd")" = "$prefix/share/ithkuil-lookup/sample" ] \
+    || { echo "lookup_tool was not started in the sample's folder"; exit 1; }
+sleep 1
+kill -0 "$launched" 2>/dev/null || { echo "lookup_tool ended on the sample:"; cat "$scratch/launcher.out"; exit 1; }
+kill "$launched"
+wait "$launched" 2>/dev/null || true
+launched=
+
+# The installed lexicon command finds its conversion and check program in libexec.
+"$prefix/bin/ithkuil-lookup-get-lexicon" --from "$fixture" "$scratch/lexicon" >/dev/null 2>"$scratch/get.err" \
+    || { echo "the installed lexicon command failed:"; cat "$scratch/get.err"; exit 1; }
+[ -f "$scratch/lexicon/roots.csv" ] && [ -f "$scratch/lexicon/affixes_standard.csv" ]
+[ -d "$helpers" ]
 echo "installed layout is complete"
