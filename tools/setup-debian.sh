@@ -16,3 +16,7 @@ apt-get install -y --no-install-recommends \
     clang clang-format libclang-rt-14-dev \
     xvfb xauth xdotool fonts-dejavu-core \
     desktop-file-utils appstream
+# node runs the lexicon command's conversion, npm fetches its data. A newer node from elsewhere may be
+# here already, and Debian's npm would conflict with it: install Debian's only where one is missing.
+command -v node >/dev/null 2>&1 || apt-get install -y --no-install-recommends nodejs
+command -v npm >/dev/null 2>&1 || apt-get install -y --no-install-recommends npm

@@ -159,7 +159,8 @@ void launcher_test::start_from_the_menu()
     QCOMPARE(launcher.exitCode(), exit_status);
     const QString errors = QString::fromUtf8(launcher.readAllStandardError());
     const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY2(lines.size() == 1, qPrintable("stderr: " + errors + "\nstdout: " + launcher.readAllStandardOutput()));
+    QVERIFY2(
+        lines.size() == 1, qPrintable("stderr: " + errors + "\nstdout: " + launcher.readAllStandardOutput()));
     QVERIFY2(QRegularExpression(error_line).match(lines.first()).hasMatch(), qPrintable(lines.first()));
 }
 
