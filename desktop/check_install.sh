@@ -12,7 +12,6 @@ trap 'if [ -n "$launched" ]; then kill "$launched" 2>/dev/null || true; fi; rm -
 # A prefix unlike the one configured, with a space in it: nothing may rely on either.
 prefix="$scratch/some prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-helpers="$prefix/libexec/ithkuil-lookup"
 for f in bin/lookup_tool bin/ithkuil-lookup bin/ithkuil-lookup-get-lexicon \
     libexec/ithkuil-lookup/ithkuil-lookup-error-box libexec/ithkuil-lookup/ithkuil-lookup-check-lexicon \
     libexec/ithkuil-lookup/get_lexicon.mjs \
@@ -44,20 +43,30 @@ launched=$!
 tries=0
 until [ "$(readlink "/proc/$launched/exe" 2>/dev/null)" = "$prefix/bin/lookup_tool" ]; do
     tries=$((tries + 1))
-    [ "$tries" -le 100 ] || { echo "the launcher did not start $prefix/bin/lookup_tool"; cat "$scratch/launcher.out"; exit 1; }
+    if [ "$tries" -gt 100 ]; then
+        echo "the launcher did not start $prefix/bin/lookup_tool"
+        cat "$scratch/launcher.out"
+        exit 1
+    fi
     sleep 0.1
 done
 [ "$(readlink "/proc/$launched/cwd")" = "$prefix/share/ithkuil-lookup/sample" ] \
     || { echo "lookup_tool was not started in the sample's folder"; exit 1; }
 sleep 1
-kill -0 "$launched" 2>/dev/null || { echo "lookup_tool ended on the sample:"; cat "$scratch/launcher.out"; exit 1; }
+if ! kill -0 "$launched" 2>/dev/null; then
+    echo "lookup_tool ended on the sample:"
+    cat "$scratch/launcher.out"
+    exit 1
+fi
 kill "$launched"
 wait "$launched" 2>/dev/null || true
 launched=
 
 # The installed lexicon command finds its conversion and check program in libexec.
-"$prefix/bin/ithkuil-lookup-get-lexicon" --from "$fixture" "$scratch/lexicon" >/dev/null 2>"$scratch/get.err" \
-    || { echo "the installed lexicon command failed:"; cat "$scratch/get.err"; exit 1; }
+if ! "$prefix/bin/ithkuil-lookup-get-lexicon" --from "$fixture" "$scratch/lexicon" >/dev/null 2>"$scratch/get.err"; then
+    echo "the installed lexicon command failed:"
+    cat "$scratch/get.err"
+    exit 1
+fi
 [ -f "$scratch/lexicon/roots.csv" ] && [ -f "$scratch/lexicon/affixes_standard.csv" ]
-[ -d "$helpers" ]
 echo "installed layout is complete"

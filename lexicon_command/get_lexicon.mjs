@@ -172,7 +172,8 @@ function tokens_of(source) {
 export function imported_specifiers(source) {
     const tokens = tokens_of(source);
     const specifiers = [];
-    const is = (token, kind, value) => token && token.kind === kind && (value === undefined || token.value === value);
+    const is = (token, kind, value) =>
+        token && token.kind === kind && (value === undefined || token.value === value);
     for (let i = 0; i < tokens.length; ++i) {
         if (tokens[i].kind !== "word" || is(tokens[i - 1], "punct", "."))
             continue;
@@ -191,7 +192,8 @@ export function imported_specifiers(source) {
             if (!is(tokens[j], "string"))
                 throw failure("an import names no module");
             specifiers.push(tokens[j].value);
-        } else if (word === "export" && (is(tokens[i + 1], "punct", "*") || is(tokens[i + 1], "punct", "{"))) {
+        } else if (word === "export"
+            && (is(tokens[i + 1], "punct", "*") || is(tokens[i + 1], "punct", "{"))) {
             let j = i + 1;
             while (j < tokens.length && !is(tokens[j], "punct", ";") && !is(tokens[j], "word", "from")
                 && !is(tokens[j], "word", "export") && !is(tokens[j], "word", "import"))
@@ -235,8 +237,10 @@ export function check_module_imports(package_dir, module) {
         }
         for (const specifier of specifiers) {
             if (!specifier.startsWith("./") && !specifier.startsWith("../"))
-                throw failure(`${path.relative(root, real)} imports "${specifier}", which is not in the package`);
-            visit(path.resolve(path.dirname(real), specifier), `"${specifier}" (imported by ${path.relative(root, real)})`);
+                throw failure(
+                    `${path.relative(root, real)} imports "${specifier}", which is not in the package`);
+            visit(path.resolve(path.dirname(real), specifier),
+                `"${specifier}" (imported by ${path.relative(root, real)})`);
         }
     };
     visit(path.join(root, module), module);
@@ -252,7 +256,8 @@ export async function read_package_data(package_dir) {
         throw failure(`${package_dir} is not an unpacked npm package (no readable package.json)`);
     }
     if (manifest.name !== pinned_package.name || manifest.version !== pinned_package.version)
-        throw failure(`${package_dir} holds ${manifest.name}@${manifest.version}, not ${pinned_package.name}@${pinned_package.version}`);
+        throw failure(`${package_dir} holds ${manifest.name}@${manifest.version}, `
+            + `not ${pinned_package.name}@${pinned_package.version}`);
     for (const module of Object.values(data_modules))
         check_module_imports(package_dir, module);
     const data = {};
@@ -286,10 +291,11 @@ async function fetch_tarball(work_dir, progress) {
     const spec = `${pinned_package.name}@${pinned_package.version}`;
     progress(`Fetching ${spec} with npm pack…`);
     // --ignore-scripts: nothing of the package may run before its hash is checked.
-    const result = await run("npm", ["pack", spec, "--ignore-scripts", "--silent", "--pack-destination", work_dir],
-        { cwd: work_dir });
+    const result = await run("npm",
+        ["pack", spec, "--ignore-scripts", "--silent", "--pack-destination", work_dir], { cwd: work_dir });
     if (result.status !== 0)
-        throw failure(`npm pack ${spec} failed (is the npm registry reachable?): ${last_line(result.stderr)}`);
+        throw failure(
+            `npm pack ${spec} failed (is the npm registry reachable?): ${last_line(result.stderr)}`);
     const tarballs = fs.readdirSync(work_dir).filter((name) => name.endsWith(".tgz"));
     if (tarballs.length !== 1)
         throw failure(`npm pack ${spec} left no tarball`);
@@ -300,11 +306,13 @@ async function unpack_checked(tarball, work_dir, progress) {
     progress(`Checking ${path.basename(tarball)} against the recorded sha512…`);
     const integrity = sri_of_file(tarball);
     if (integrity !== pinned_package.integrity)
-        throw failure(`${tarball} does not have the sha512 recorded for ${pinned_package.name}@${pinned_package.version}; refusing to unpack it (its sha512 is ${integrity})`);
+        throw failure(`${tarball} does not have the sha512 recorded for `
+            + `${pinned_package.name}@${pinned_package.version}; refusing to unpack it (its sha512 is ${integrity})`);
     const into = path.join(work_dir, "unpacked");
     fs.mkdirSync(into);
     progress("Unpacking it…");
-    const result = await run("tar", ["-xzf", tarball, "-C", into, "--no-same-owner", "--no-same-permissions"]);
+    const result =
+        await run("tar", ["-xzf", tarball, "-C", into, "--no-same-owner", "--no-same-permissions"]);
     if (result.status !== 0)
         throw failure(`could not unpack ${tarball}: ${last_line(result.stderr)}`);
     return path.join(into, "package");
@@ -315,7 +323,8 @@ async function check_with_loader(check_program, folder, roots_count, affixes_cou
     if (result.status !== 0)
         throw failure(`the converted files do not load: ${last_line(result.stderr)}`);
     if (result.stdout.trim() !== `${roots_count} ${affixes_count}`)
-        throw failure(`the converted files load as ${result.stdout.trim()} entries, not ${roots_count} ${affixes_count}`);
+        throw failure(
+            `the converted files load as ${result.stdout.trim()} entries, not ${roots_count} ${affixes_count}`);
 }
 
 function read_manifest(folder) {
@@ -349,8 +358,8 @@ function kept_name(folder, name, stamp) {
 }
 
 /// Moves the new files from staging into folder, names in order (the manifest last). A file in the
-/// way that this command did not write, or that was edited since, is kept under a telling name (roots.kept-STAMP.csv);
-/// one it wrote is replaced. If any move fails, every move before it is undone, so the folder holds
+/// way that this command did not write, or that was edited since, is kept under a telling name
+/// (roots.kept-STAMP.csv); one it wrote is replaced. If any move fails, every move before it is undone, so the folder holds
 /// the old files or the new ones, never a mix. rename is a parameter so that the undo can be tested.
 /// Returns the names the user's files were kept under.
 export function place_files(folder, staging, names, stamp, rename = fs.renameSync) {
@@ -477,7 +486,9 @@ async function get_lexicon(options, progress) {
     const work_dir = fs.mkdtempSync(path.join(folder, `${work_dir_prefix}${process.pid}-`));
     try {
         let package_dir;
-        if (options.from !== undefined && fs.statSync(options.from, { throwIfNoEntry: false })?.isDirectory()) {
+        const from_folder = options.from !== undefined
+            && fs.statSync(options.from, { throwIfNoEntry: false })?.isDirectory();
+        if (from_folder) {
             progress(`Reading the unpacked package in ${options.from} (a folder has no sha512 to check)…`);
             package_dir = options.from;
         } else {
@@ -524,8 +535,8 @@ async function main() {
         for (const [name, aside] of result.kept)
             progress(`Kept your ${name}, which this command did not write, as ${aside}.`);
         const count = (n) => n.toLocaleString("en-US");
-        process.stdout.write(`Wrote ${count(result.roots)} roots to ${path.join(result.folder, roots_file_name)} and `
-            + `${count(result.affixes)} affixes to ${path.join(result.folder, affixes_file_name)}.\n`);
+        process.stdout.write(`Wrote ${count(result.roots)} roots to ${path.join(result.folder, roots_file_name)}`
+            + ` and ${count(result.affixes)} affixes to ${path.join(result.folder, affixes_file_name)}.\n`);
         return 0;
     } catch (error) {
         process.stderr.write(`${command_name}: ${error.message.split("\n")[0]}\n`);
