@@ -288,17 +288,17 @@ function last_line(text) {
 }
 
 async function fetch_tarball(work_dir, progress) {
-    const spec = `${pinned_package.name}@${pinned_package.version}`;
-    progress(`Fetching ${spec} with npm pack…`);
+    const package_id = `${pinned_package.name}@${pinned_package.version}`;
+    progress(`Fetching ${package_id} with npm pack…`);
     // --ignore-scripts: nothing of the package may run before its hash is checked.
     const result = await run("npm",
-        ["pack", spec, "--ignore-scripts", "--silent", "--pack-destination", work_dir], { cwd: work_dir });
+        ["pack", package_id, "--ignore-scripts", "--silent", "--pack-destination", work_dir], { cwd: work_dir });
     if (result.status !== 0)
         throw failure(
-            `npm pack ${spec} failed (is the npm registry reachable?): ${last_line(result.stderr)}`);
+            `npm pack ${package_id} failed (is the npm registry reachable?): ${last_line(result.stderr)}`);
     const tarballs = fs.readdirSync(work_dir).filter((name) => name.endsWith(".tgz"));
     if (tarballs.length !== 1)
-        throw failure(`npm pack ${spec} left no tarball`);
+        throw failure(`npm pack ${package_id} left no tarball`);
     return path.join(work_dir, tarballs[0]);
 }
 
