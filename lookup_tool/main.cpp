@@ -16,6 +16,7 @@ int main(int argc, char *argv[])
     // StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ithkuil_lookup.IthkuilLookup"));
     QCoreApplication::setApplicationName(QStringLiteral("ithkuil-lookup"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LOOKUP_VERSION));
     const std::optional<lexicon::loaded_lexicon> tables = ui::load_at_start(".");
     if (!tables)
         return 1;
