@@ -34,7 +34,11 @@ fail() {
 
 # Errors fail the check. The warnings left are no-manual-page for the program and the launcher: they take
 # no arguments, and the README and the sample's README.md describe them.
-lintian --fail-on error "$deb" 2>/dev/null || fail "lintian reports errors"
+# lintian warns on stderr that it runs as root, as CI does.
+lintian --fail-on error "$deb" 2>"$scratch/lintian.log" || {
+    cat "$scratch/lintian.log" >&2
+    fail "lintian reports errors"
+}
 echo "lintian: no errors"
 
 # What the package holds is exactly what the install rules put under /usr, plus Debian's doc files.
@@ -48,8 +52,10 @@ dpkg-deb -c "$deb" | awk '{ print $6 }' | sort >"$scratch/packaged"
 diff -u "$scratch/expected" "$scratch/packaged" || fail "the package's files differ from the install rules'"
 echo "contents: the install rules' $(wc -l <"$scratch/expected") entries, doc files included"
 
+mkdir "$scratch/root"
 dpkg-deb -x "$deb" "$scratch/root"
-root="$scratch/root"
+# Canonical, since the window's process is compared by the paths the kernel reports for it.
+root="$(readlink -f "$scratch/root")"
 id=org.ithkuil_lookup.IthkuilLookup
 
 # The one version shows in the package's Version, its file name, the metainfo and the changelog.
@@ -105,8 +111,8 @@ export HOME="$scratch/home"
 unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
 
 sample="$root/usr/share/ithkuil-lookup/sample"
-# Waits for the main window of process $tool_pid, then checks that it is the unpacked program, working in
-# the unpacked sample folder, and ends it.
+# Waits for the main window of what process $tool_pid started, then checks that the window belongs to the
+# unpacked program working in the unpacked sample folder, and ends both.
 expect_window() {
     what="$1"
     waited=0
@@ -122,11 +128,14 @@ expect_window() {
         sleep 0.1
         waited=$((waited + 1))
     done
-    [ "$(readlink "/proc/$tool_pid/exe")" = "$root/usr/bin/lookup_tool" ] \
-        || fail "$what runs $(readlink "/proc/$tool_pid/exe"), not the unpacked lookup_tool"
-    [ "$(readlink "/proc/$tool_pid/cwd")" = "$sample" ] \
-        || fail "$what works in $(readlink "/proc/$tool_pid/cwd"), not the unpacked sample folder"
-    kill "$tool_pid"
+    window_pid="$(xdotool search --onlyvisible --name "Morpheme Lookup" getwindowpid 2>/dev/null | head -n 1)"
+    [ -n "$window_pid" ] || fail "$what: the window names no process"
+    [ "$(readlink "/proc/$window_pid/exe")" = "$root/usr/bin/lookup_tool" ] \
+        || fail "$what runs $(readlink "/proc/$window_pid/exe"), not the unpacked lookup_tool"
+    [ "$(readlink "/proc/$window_pid/cwd")" = "$sample" ] \
+        || fail "$what works in $(readlink "/proc/$window_pid/cwd"), not the unpacked sample folder"
+    kill "$window_pid" 2>/dev/null || true
+    kill "$tool_pid" 2>/dev/null || true
     wait "$tool_pid" 2>/dev/null || true
     tool_pid=""
     # The next program must not find this one's window.
@@ -140,7 +149,6 @@ expect_window() {
 tool_pid=$!
 expect_window "unpacked lookup_tool"
 
-# The launcher execs the program, which keeps the launcher's process id.
 "$root/usr/bin/ithkuil-lookup" 2>"$scratch/tool.log" &
 tool_pid=$!
 expect_window "unpacked launcher"
