@@ -58,8 +58,10 @@ dpkg-deb -x "$deb" "$scratch/root"
 root="$(readlink -f "$scratch/root")"
 id=org.ithkuil_lookup.IthkuilLookup
 
-# The one version shows in the package's Version, its file name, the metainfo and the changelog.
-version="$(dpkg-deb -f "$deb" Version)"
+# The project's version shows in the package's Version, its file name, the metainfo and the changelog.
+version="$(sed -n 's/^project(.* VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] \
+    || fail "the package's Version $(dpkg-deb -f "$deb" Version) is not the project's $version"
 [ "$(basename "$deb")" = "ithkuil-lookup_${version}_$(dpkg-deb -f "$deb" Architecture).deb" ] \
     || fail "file name $(basename "$deb") does not carry version $version"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" \
