@@ -14,6 +14,7 @@ int main(int argc, char *argv[])
     // StartupWMClass.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ithkuil_lookup.IthkuilLookup"));
     QCoreApplication::setApplicationName(QStringLiteral("ithkuil-lookup"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LOOKUP_VERSION));
     const ui::start_result started = ui::load_at_start(".");
     if (!started.tables)
         return started.exit_status;

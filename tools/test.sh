@@ -10,6 +10,7 @@ tools/setup-debian.sh
 tools/check-format.sh
 tools/build.sh "$@"
 ctest --test-dir build --output-on-failure --timeout 600
+sh packaging/check_deb.sh "$@"
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLOOKUP_WITH_UI=OFF -DLOOKUP_SANITIZE=ON "$@"
 cmake --build build-sanitize

@@ -1,0 +1,157 @@
+#!/bin/sh
+# SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+# SPDX-License-Identifier: MIT
+# Builds the Debian package with tools/package-deb.sh and checks it without installing it: lintian, its
+# file list against the install rules, that apt can resolve its Depends, the desktop files inside it, and
+# that the program and the launcher start from the unpacked package on the sample lexicon.
+# usage: packaging/check_deb.sh [CMake configure arguments]
+set -eu
+top="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$top"
+deb="$(sh tools/package-deb.sh "$@" | tail -n 1)"
+echo "package: $deb"
+
+scratch="$(mktemp -d)"
+xvfb_pid=""
+tool_pid=""
+cleanup() {
+    if [ -n "$tool_pid" ]; then
+        kill "$tool_pid" 2>/dev/null || true
+        wait "$tool_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+fail() {
+    echo "package check failed: $*" >&2
+    exit 1
+}
+
+# Errors fail the check. The warnings left are no-manual-page for the program and the launcher: they take
+# no arguments, and the README and the sample's README.md describe them.
+# lintian warns on stderr that it runs as root, as CI does.
+lintian --fail-on error "$deb" 2>"$scratch/lintian.log" || {
+    cat "$scratch/lintian.log" >&2
+    fail "lintian reports errors"
+}
+echo "lintian: no errors"
+
+# What the package holds is exactly what the install rules put under /usr, plus Debian's doc files.
+DESTDIR="$scratch/staging" cmake --install build-deb --prefix /usr >/dev/null
+{
+    (cd "$scratch/staging" && find . -mindepth 1 -type d -printf '%p/\n' -o -printf '%p\n')
+    printf '%s\n' ./usr/share/doc/ ./usr/share/doc/ithkuil-lookup/ ./usr/share/doc/ithkuil-lookup/copyright \
+        ./usr/share/doc/ithkuil-lookup/changelog.gz
+} | sort -u >"$scratch/expected"
+dpkg-deb -c "$deb" | awk '{ print $6 }' | sort >"$scratch/packaged"
+diff -u "$scratch/expected" "$scratch/packaged" || fail "the package's files differ from the install rules'"
+echo "contents: the install rules' $(wc -l <"$scratch/expected") entries, doc files included"
+
+mkdir "$scratch/root"
+dpkg-deb -x "$deb" "$scratch/root"
+# Canonical, since the window's process is compared by the paths the kernel reports for it.
+root="$(readlink -f "$scratch/root")"
+id=org.ithkuil_lookup.IthkuilLookup
+
+# The project's version shows in the package's Version, its file name, the metainfo and the changelog.
+version="$(sed -n 's/^project(.* VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] \
+    || fail "the package's Version $(dpkg-deb -f "$deb" Version) is not the project's $version"
+[ "$(basename "$deb")" = "ithkuil-lookup_${version}_$(dpkg-deb -f "$deb" Architecture).deb" ] \
+    || fail "file name $(basename "$deb") does not carry version $version"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" \
+    || fail "the metainfo has no release $version"
+zcat "$root/usr/share/doc/ithkuil-lookup/changelog.gz" | head -n 1 | grep -q "^ithkuil-lookup ($version)" \
+    || fail "the changelog's last entry is not $version"
+depends="$(dpkg-deb -f "$deb" Depends)"
+for needed in qt6-qpa-plugins libqt6widgets6 libicu72 libpcre2-8-0; do
+    printf '%s\n' "$depends" | grep -q "\\b$needed\\b" || fail "Depends lacks $needed: $depends"
+done
+echo "version $version in the file name, metainfo and changelog; Depends: $depends"
+
+# A simulation: it resolves the Depends against the archive and installs nothing.
+apt-get install -s "$deb" >"$scratch/apt.log" 2>&1 || {
+    cat "$scratch/apt.log" >&2
+    fail "apt cannot resolve the Depends"
+}
+grep -q '^Inst ithkuil-lookup ' "$scratch/apt.log" || {
+    cat "$scratch/apt.log" >&2
+    fail "apt would not install the package"
+}
+echo "apt-get install -s: the Depends resolve"
+
+desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$scratch/appstream.log" 2>&1 || {
+    cat "$scratch/appstream.log" >&2
+    fail "appstreamcli validate"
+}
+echo "desktop entry and metainfo inside the package are valid"
+
+# -noreset keeps the server up between the two programs, as in bench/startup_time.sh.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb_pid=$!
+waited=0
+while [ ! -s "$scratch/display" ]; do
+    if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$waited" -ge 1000 ]; then
+        cat "$scratch/xvfb.log" >&2
+        fail "Xvfb did not start"
+    fi
+    sleep 0.01
+    waited=$((waited + 1))
+done
+DISPLAY=":$(head -n 1 "$scratch/display")"
+export DISPLAY
+export QT_QPA_PLATFORM=xcb
+# A private home without a lexicon folder, so the launcher picks the sample, not this user's lexicon.
+mkdir "$scratch/home"
+export HOME="$scratch/home"
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME
+
+sample="$root/usr/share/ithkuil-lookup/sample"
+# Waits for the main window of what process $tool_pid started, then checks that the window belongs to the
+# unpacked program working in the unpacked sample folder, and ends both.
+expect_window() {
+    what="$1"
+    waited=0
+    until xdotool search --onlyvisible --name "Morpheme Lookup" >/dev/null 2>&1; do
+        # A process that has ended stays a zombie until waited for, so kill -0 cannot tell; its state can.
+        state=Z
+        read -r _ _ state _ 2>/dev/null <"/proc/$tool_pid/stat" || true
+        if [ "$state" = Z ]; then
+            cat "$scratch/tool.log" >&2
+            fail "$what ended before its window showed"
+        fi
+        [ "$waited" -lt 600 ] || fail "$what showed no window after 60 s"
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    window_pid="$(xdotool search --onlyvisible --name "Morpheme Lookup" getwindowpid 2>/dev/null | head -n 1)"
+    [ -n "$window_pid" ] || fail "$what: the window names no process"
+    [ "$(readlink "/proc/$window_pid/exe")" = "$root/usr/bin/lookup_tool" ] \
+        || fail "$what runs $(readlink "/proc/$window_pid/exe"), not the unpacked lookup_tool"
+    [ "$(readlink "/proc/$window_pid/cwd")" = "$sample" ] \
+        || fail "$what works in $(readlink "/proc/$window_pid/cwd"), not the unpacked sample folder"
+    kill "$window_pid" 2>/dev/null || true
+    kill "$tool_pid" 2>/dev/null || true
+    wait "$tool_pid" 2>/dev/null || true
+    tool_pid=""
+    # The next program must not find this one's window.
+    while xdotool search --onlyvisible --name "Morpheme Lookup" >/dev/null 2>&1; do
+        sleep 0.1
+    done
+    echo "$what: window shown on the sample lexicon"
+}
+
+(cd "$sample" && exec "$root/usr/bin/lookup_tool") 2>"$scratch/tool.log" &
+tool_pid=$!
+expect_window "unpacked lookup_tool"
+
+"$root/usr/bin/ithkuil-lookup" 2>"$scratch/tool.log" &
+tool_pid=$!
+expect_window "unpacked launcher"
+echo "package checks passed"
