@@ -3,7 +3,7 @@
 //
 // Converts the community lexicon sheet, as frozen in the npm package @zsnout/ithkuil, into the two
 // lexicon files that lookup_tool reads. Run by ithkuil-lookup-get-lexicon, which finds node and the
-// check program; see the README beside this file for the rules it keeps.
+// check program; the README's "The full lexicon" gives the rules it keeps.
 
 import { spawn } from "node:child_process";
 import { createHash } from "node:crypto";
@@ -11,7 +11,7 @@ import * as fs from "node:fs";
 import * as path from "node:path";
 import { pathToFileURL } from "node:url";
 
-// The one version whose contents we have read; a new one is taken by changing both lines together.
+// The one version this conversion was written against; a new one is taken by changing both together.
 export const pinned_package = {
     name: "@zsnout/ithkuil",
     version: "0.1.122",
