@@ -4,10 +4,14 @@
 
 #include "ui/fonts.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -17,13 +21,62 @@ namespace ui {
 
 namespace {
 
+    // A paragraph is laid out whole before any of it shows: one of megabytes takes seconds, while the box
+    // lays out only the paragraphs in view. So a paragraph longer than this is put in as several, cut
+    // where a space was; the wrapped lines read the same but for a shorter line at each cut.
+    constexpr qsizetype longest_paragraph = 10'000;
+    constexpr qsizetype cut_paragraph_at = 4'000;
+
+    void fill(QPlainTextEdit *box, const QString &text)
+    {
+        if (text.size() <= longest_paragraph) {
+            box->setPlainText(text);
+            return;
+        }
+        QTextDocument *document = box->document();
+        document->clear();
+        QTextCursor cursor(document);
+        cursor.beginEditBlock();
+        qsizetype start = 0;
+        bool first = true;
+        while (start < text.size()) {
+            qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+            if (end < 0)
+                end = text.size();
+            const bool long_paragraph = end - start > longest_paragraph;
+            if (long_paragraph) {
+                end = start + cut_paragraph_at;
+                const qsizetype space = text.lastIndexOf(QLatin1Char(' '), end);
+                if (space > start)
+                    end = space;
+                else if (text[end - 1].isHighSurrogate())
+                    --end;
+            }
+            if (!first)
+                cursor.insertBlock();
+            first = false;
+            cursor.insertText(text.mid(start, end - start));
+            // The line break or the space the cut replaced.
+            start = end < text.size() && (text[end] == QLatin1Char('\n') || text[end] == QLatin1Char(' '))
+                ? end + 1
+                : end;
+            if (start == text.size() && text.back() == QLatin1Char('\n'))
+                cursor.insertBlock();
+        }
+        cursor.endEditBlock();
+        document->clearUndoRedoStacks();
+    }
+
     QPlainTextEdit *make_text_box(const QString &text, QWidget *parent)
     {
-        auto *box = new QPlainTextEdit(text, parent);
+        auto *box = new QPlainTextEdit(parent);
         box->setFont(lookup_font(10));
         box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A text longer than the box's two lines shows its scrollbar, so the reader sees there is more.
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        box->setUndoRedoEnabled(false);
+        fill(box, text);
         // Read-only rather than disabled: a disabled box greys its text out, and the user should still be
         // able to select and copy a meaning. A zero-width cursor keeps keyboard selection without a caret.
         box->setReadOnly(true);
@@ -36,6 +89,12 @@ namespace {
         const auto document_margin = static_cast<int>(2 * box->document()->documentMargin());
         box->setFixedHeight(2 * box->fontMetrics().lineSpacing() + document_margin + 2 * box->frameWidth());
         return box;
+    }
+
+    int screen_height(const QWidget *owner)
+    {
+        const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry().height() : 0;
     }
 
 } // namespace
@@ -68,15 +127,29 @@ details_window::details_window(QWidget *owner, const QStringList &names, const Q
     }
     layout->addStretch(1);
 
-    // The window has no layout of its own, so the fields' height never becomes its minimum size: fields
-    // that do not fit are cut off at the lower edge until the user makes the window taller.
+    // Fields that need more height than the screen has could never be reached by making the window
+    // taller, so then the content scrolls. Otherwise the window has no scrollbar and no layout of its own:
+    // the fields' height never becomes its minimum size, and fields that do not fit are cut off at the
+    // lower edge until the user makes the window taller.
+    if (fields->minimumSizeHint().height() > screen_height(owner)) {
+        scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("detail_scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(fields);
+    }
     resize(500, 400);
 }
 
 void details_window::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    fields->setGeometry(0, 0, width(), std::max(height(), fields->minimumSizeHint().height()));
+    if (scroll)
+        scroll->setGeometry(rect());
+    else
+        fields->setGeometry(0, 0, width(), std::max(height(), fields->minimumSizeHint().height()));
 }
 
 } // namespace ui
