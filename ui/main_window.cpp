@@ -83,6 +83,9 @@ namespace {
     // last of a large one, since the combined table puts the affixes after the roots.
     constexpr std::size_t sampled_rows = 1000;
 
+    // How many of a column's sampled texts, the longest in bytes, are laid out to find its widest.
+    constexpr std::size_t measured_lines = 24;
+
     // How much of a cell's first line is measured, in code points: more than a column can show.
     constexpr qsizetype measured_prefix = 300;
 
@@ -105,22 +108,34 @@ namespace {
         const int padding = cell_padding(tree);
         const QHeaderView &headings = *tree.horizontalHeader();
         std::vector<column_demand> demands(result.columns.size());
+        std::vector<std::string_view> lines;
         for (std::size_t column = 0; column < demands.size(); ++column) {
-            int widest = 0;
-            const auto measure = [&](std::size_t row) {
+            lines.clear();
+            const auto take = [&](std::size_t row) {
                 const std::string_view line = first_line(lexicon::cell_text(result, row, column));
                 if (!line.empty())
-                    widest = std::max(widest, metrics.horizontalAdvance(text_start(line, measured_prefix)));
+                    lines.push_back(line);
             };
             if (rows <= sampled_rows) {
                 for (std::size_t row = 0; row < rows; ++row)
-                    measure(row);
+                    take(row);
             } else {
                 for (std::size_t row = 0; row < sampled_rows / 2; ++row)
-                    measure(row);
+                    take(row);
                 for (std::size_t row = rows - sampled_rows / 2; row < rows; ++row)
-                    measure(row);
+                    take(row);
             }
+            // Laying out every sampled text would cost more than the search; the widest is among the
+            // longest few.
+            const auto longest =
+                lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), measured_lines));
+            std::partial_sort(
+                lines.begin(), longest, lines.end(), [](std::string_view a, std::string_view b) {
+                    return a.size() > b.size();
+                });
+            int widest = 0;
+            for (auto line = lines.begin(); line != longest; ++line)
+                widest = std::max(widest, metrics.horizontalAdvance(text_start(*line, measured_prefix)));
             const int heading = headings.sectionSizeHint(static_cast<int>(column));
             demands[column].need = widest > 0 ? std::max(widest + padding, heading) : 0;
             demands[column].is_form = result.columns[column] == "Root" || result.columns[column] == "Affix";
