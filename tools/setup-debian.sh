@@ -15,5 +15,5 @@ apt-get install -y --no-install-recommends \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang clang-format libclang-rt-14-dev \
     xvfb xauth xdotool fonts-dejavu-core \
-    fonts-noto-core fonts-noto-color-emoji imagemagick \
+    fonts-noto-core fonts-noto-color-emoji fonts-droid-fallback imagemagick \
     desktop-file-utils appstream

@@ -17,11 +17,11 @@
 
 namespace {
 
-// Joiners and variation selectors shape the characters around them and have no glyph of their own;
-// line ends and tabs are not drawn either.
+// Joiners, direction marks and variation selectors shape the characters around them and have no glyph
+// of their own; line ends and tabs are not drawn either.
 bool is_drawn(char32_t point)
 {
-    return point > 0x20 && point != 0x7f && point != 0x200c && point != 0x200d
+    return point > 0x20 && point != 0x7f && !(point >= 0x200b && point <= 0x200f)
         && !(point >= 0xfe00 && point <= 0xfe0f) && !(point >= 0xe0100 && point <= 0xe01ef);
 }
 
