@@ -59,7 +59,7 @@ namespace {
             widths[i] = std::max<double>(columns[i].need, floor);
             filled.push_back(i);
             needs += widths[i];
-            if (columns[i].is_form) {
+            if (columns[i].keep_whole) {
                 forms.push_back(i);
                 form_needs += widths[i];
             } else {

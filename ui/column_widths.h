@@ -11,7 +11,8 @@ namespace ui {
 struct column_demand
 {
     int need = 0; ///< its widest text, padding included; 0 when every cell of the result is empty
-    bool is_form = false; ///< Root or Affix: kept whole while the others can still shrink
+    bool keep_whole = false; ///< a form (Root, Affix) or a column of short texts: kept whole while the
+                             ///< others can still shrink
     int held = -1; ///< a width the user dragged, kept until the next result; -1 when none
 };
 
@@ -19,16 +20,16 @@ struct column_demand
 // - held widths first, cut back in proportion if they would leave the other columns less than `floor`;
 // - an empty column gets `floor`, enough to show that it is there;
 // - when the needs fit, each column gets its need and the rest is shared in proportion to need;
-// - when they do not, forms keep their need while the others can shrink to `floor`, and the others
-//   shrink in proportion to their need, none below `floor`;
+// - when they do not, the columns kept whole keep their need while the others can shrink to `floor`,
+//   and the others shrink in proportion to their need, none below `floor`;
 // - with too many columns even for `floor`, all share the width equally, however narrow.
 //
-// | needs (F: form, E: empty)   | available | floor | widths            |
-// |-----------------------------|-----------|-------|-------------------|
-// | 100, 200                    | 600       | 20    | 200, 400          |
-// | F 50, 600, 300              | 500       | 20    | 50, 300, 150      |
-// | F 50, E, 200                | 300       | 20    | 56, 20, 224       |
-// | 100, 100, 100               | 30        | 20    | 10, 10, 10        |
+// | needs (F: kept whole, E: empty) | available | floor | widths       |
+// |---------------------------------|-----------|-------|--------------|
+// | 100, 200                        | 600       | 20    | 200, 400     |
+// | F 50, 600, 300                  | 500       | 20    | 50, 300, 150 |
+// | F 50, E, 200                    | 300       | 20    | 56, 20, 224  |
+// | 100, 100, 100                   | 30        | 20    | 10, 10, 10   |
 std::vector<int> share_width(std::span<const column_demand> columns, int available, int floor);
 
 } // namespace ui

@@ -83,6 +83,12 @@ namespace {
     // last of a large one, since the combined table puts the affixes after the roots.
     constexpr std::size_t sampled_rows = 1000;
 
+    // A column whose texts are at most this many average characters wide is kept whole.
+    constexpr int short_text_chars = 10;
+
+    // The most a column of longer texts asks for, in average characters.
+    constexpr int reading_width_chars = 40;
+
     // How many of a column's sampled texts, the longest in bytes, are laid out to find its widest.
     constexpr std::size_t measured_lines = 24;
 
@@ -98,6 +104,20 @@ namespace {
     std::string_view first_line(std::string_view text)
     {
         return text.substr(0, text.find('\n'));
+    }
+
+    // A column's demand from its widest text (padded; 0 when empty) and its heading's width. Forms, and
+    // columns of short texts such as abbreviations, are kept whole at their texts' width, their headings
+    // cut if need be. The others need their widest text or heading, up to a comfortable reading width:
+    // with the needs in proportion to a single gloss of hundreds of characters, a column of them would
+    // leave the columns beside it at the floor.
+    column_demand column_need(const std::string &name, int widest, int heading, int average_char)
+    {
+        if (widest == 0)
+            return {};
+        if (name == "Root" || name == "Affix" || widest <= short_text_chars * average_char)
+            return {widest, true, -1};
+        return {std::min(std::max(widest, heading), reading_width_chars * average_char), false, -1};
     }
 
     std::vector<column_demand> measure_columns(const results_model &model, const QTableView &tree)
@@ -136,9 +156,8 @@ namespace {
             int widest = 0;
             for (auto line = lines.begin(); line != longest; ++line)
                 widest = std::max(widest, metrics.horizontalAdvance(text_start(*line, measured_prefix)));
-            const int heading = headings.sectionSizeHint(static_cast<int>(column));
-            demands[column].need = widest > 0 ? std::max(widest + padding, heading) : 0;
-            demands[column].is_form = result.columns[column] == "Root" || result.columns[column] == "Affix";
+            demands[column] = column_need(result.columns[column], widest > 0 ? widest + padding : 0,
+                headings.sectionSizeHint(static_cast<int>(column)), metrics.averageCharWidth());
         }
         return demands;
     }

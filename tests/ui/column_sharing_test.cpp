@@ -35,13 +35,14 @@ const QByteArray long_gloss =
 
 QByteArray roots_csv()
 {
-    return "Root,General Meaning,Stem 1 Gloss,Notes\n"
-           "-L-,human being,adult human,\n"
-           "-KŠT-,chair,\""
-        + long_gloss
-        + "\",\n"
+    const QByteArray gloss = "\"" + long_gloss + "\"";
+    return "Root,General Meaning,Stem 1 Gloss,Stem 2 Gloss,Stem 3 Gloss,Notes\n"
+           "-L-,human being,adult human,child,elder,\n"
+           "-KŠT-,chair,"
+        + gloss + "," + gloss + "," + gloss
+        + ",\n"
           "-ZV-,common canine,\"<b>x</b> "
-        + long_gloss + "\",\n";
+        + long_gloss + "\"," + gloss + "," + gloss + ",\n";
 }
 
 const char *const affixes_csv = "Affix,General Meaning,Degree 1 Gloss,Degree 2 Gloss,Degree 3 Gloss\n"
@@ -87,8 +88,15 @@ private slots:
 private:
     void open_window(const lexicon::loaded_lexicon &loaded);
     void search(const QString &query, const QString &category);
+
+    struct demand
+    {
+        int width;
+        bool kept_whole;
+    };
+
     QList<int> widths() const;
-    int need(int column) const;
+    demand need(int column) const;
     int floor() const;
     int padding() const;
     QString tooltip_at(QWidget *viewport, QPoint position);
@@ -150,9 +158,10 @@ int column_sharing_test::floor() const
     return 3 * tree->fontMetrics().averageCharWidth() + padding();
 }
 
-// The rule's need: the widest first line of the column's cells, padded, or the heading's own width if
-// that is more; 0 for a column empty in every row.
-int column_sharing_test::need(int column) const
+// The rule's need: the widest first line of the column's cells, padded; 0 for a column empty in every
+// row. A form, or a column of texts at most 10 average characters wide, is kept whole at that width;
+// any other column needs that or its heading's width, whichever is more, up to 40 average characters.
+column_sharing_test::demand column_sharing_test::need(int column) const
 {
     const QAbstractItemModel *model = tree->model();
     int widest = 0;
@@ -162,7 +171,15 @@ int column_sharing_test::need(int column) const
         if (!line.isEmpty())
             widest = std::max(widest, tree->fontMetrics().horizontalAdvance(line.left(300)));
     }
-    return widest == 0 ? 0 : std::max(widest + padding(), tree->horizontalHeader()->sectionSizeHint(column));
+    if (widest == 0)
+        return {0, false};
+    const int average = tree->fontMetrics().averageCharWidth();
+    const QString name = model->headerData(column, Qt::Horizontal).toString();
+    if (name == QLatin1String("Root") || name == QLatin1String("Affix") || widest + padding() <= 10 * average)
+        return {widest + padding(), true};
+    return {std::min(std::max(widest + padding(), tree->horizontalHeader()->sectionSizeHint(column)),
+                40 * average),
+        false};
 }
 
 void column_sharing_test::widths_follow_the_rule_data()
@@ -171,17 +188,16 @@ void column_sharing_test::widths_follow_the_rule_data()
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("category");
     QTest::addColumn<int>("window_width");
+    QTest::addColumn<QString>("case_of_the_rule"); // "fit", "no fit" or "below the floor"
 
-    QTest::newRow("needs fit: each its need and a share of the rest") << 0 << "-"
-                                                                      << "Affixes" << 950;
-    QTest::newRow("needs do not fit: forms whole, others shrink") << 0 << "-"
-                                                                  << "Roots" << 950;
-    QTest::newRow("roots in All: the empty affix columns get the floor") << 0 << "chair"
-                                                                         << "All" << 950;
-    QTest::newRow("narrow window") << 0 << "-"
-                                   << "All" << 400;
+    // Query, category, window width, case.
+    QTest::newRow("needs fit: each its need and a share of the rest") << 0 << "-" << "Affixes" << 950 << "fit";
+    QTest::newRow("a root in All: the empty affix columns get the floor")
+        << 0 << "human" << "All" << 950 << "fit";
+    QTest::newRow("needs do not fit: forms whole, others shrink") << 0 << "-" << "Roots" << 950 << "no fit";
+    QTest::newRow("no fit, with empty columns") << 0 << "chair" << "All" << 950 << "no fit";
     QTest::newRow("too many columns even for the floor") << 200 << "-l-"
-                                                         << "Roots" << 950;
+                                                         << "Roots" << 950 << "below the floor";
 }
 
 void column_sharing_test::widths_follow_the_rule()
@@ -190,6 +206,7 @@ void column_sharing_test::widths_follow_the_rule()
     QFETCH(QString, query);
     QFETCH(QString, category);
     QFETCH(int, window_width);
+    QFETCH(QString, case_of_the_rule);
 
     if (table_columns > 0) {
         window.reset();
@@ -211,6 +228,7 @@ void column_sharing_test::widths_follow_the_rule()
         QVERIFY(shown[column] > 0);
         QVERIFY(tree->columnViewportPosition(column) + shown[column] <= available);
     }
+    QCOMPARE(columns * floor() > available, case_of_the_rule == QLatin1String("below the floor"));
     if (columns * floor() > available) {
         const auto [narrowest, widest] = std::minmax_element(shown.begin(), shown.end());
         QVERIFY(*widest - *narrowest <= 1);
@@ -219,19 +237,20 @@ void column_sharing_test::widths_follow_the_rule()
 
     int needs = 0;
     for (int column = 0; column < columns; ++column)
-        needs += need(column) > 0 ? std::max(need(column), floor()) : floor();
+        needs += std::max(need(column).width, floor());
     const bool fit = needs <= available;
+    QCOMPARE(fit, case_of_the_rule == QLatin1String("fit"));
     for (int column = 0; column < columns; ++column) {
-        const QString name = tree->model()->headerData(column, Qt::Horizontal).toString();
-        const int wanted = need(column);
-        const QByteArray where = name.toUtf8() + ": " + QByteArray::number(shown[column]) + " px, needs "
-            + QByteArray::number(wanted) + ", floor " + QByteArray::number(floor());
-        if (wanted == 0)
+        const demand wanted = need(column);
+        const QByteArray where = tree->model()->headerData(column, Qt::Horizontal).toString().toUtf8() + ": "
+            + QByteArray::number(shown[column]) + " px, needs " + QByteArray::number(wanted.width)
+            + ", floor " + QByteArray::number(floor());
+        if (wanted.width == 0)
             QVERIFY2(std::abs(shown[column] - floor()) <= 1, where.constData());
-        else if (fit || name == QLatin1String("Root") || name == QLatin1String("Affix"))
-            QVERIFY2(shown[column] >= std::max(wanted, floor()) - 1, where.constData());
+        else if (fit || wanted.kept_whole)
+            QVERIFY2(shown[column] >= std::max(wanted.width, floor()) - 1, where.constData());
         else
-            QVERIFY2(shown[column] >= floor() - 1 && shown[column] < wanted, where.constData());
+            QVERIFY2(shown[column] >= floor() - 1 && shown[column] < wanted.width, where.constData());
     }
 }
 
@@ -305,8 +324,8 @@ void column_sharing_test::tooltips_show_cut_texts_as_plain_text_data()
     QTest::newRow("cut cell: its whole text") << 1 << 2 << QString::fromUtf8(long_gloss);
     QTest::newRow("markup is shown, not read")
         << 2 << 2 << QStringLiteral("<b>x</b> ") + QString::fromUtf8(long_gloss);
-    QTest::newRow("heading that fits: none") << -1 << 0 << "";
-    QTest::newRow("cut heading: its name") << -1 << 3 << "Notes";
+    QTest::newRow("heading that fits: none") << -1 << 2 << "";
+    QTest::newRow("cut heading: its name") << -1 << 5 << "Notes";
 }
 
 void column_sharing_test::tooltips_show_cut_texts_as_plain_text()
