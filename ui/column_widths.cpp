@@ -72,18 +72,30 @@ namespace {
                 widths[i] = total / static_cast<double>(chosen.size());
             return;
         }
+        // Shares go by need, weighted by how much of the result has text in the column.
+        const auto weight = [&](std::size_t i) {
+            return widths[i] * std::clamp(columns[i].filled, 0.0, 1.0);
+        };
         if (needs + empties <= total) {
+            double weights = 0;
+            for (const std::size_t i : filled)
+                weights += weight(i);
             const double leftover = total - needs - empties;
             for (const std::size_t i : filled)
-                widths[i] += leftover * widths[i] / needs;
+                widths[i] += weights > 0 ? leftover * weight(i) / weights : 0;
             return;
         }
+        const auto shrink = [&](const std::vector<std::size_t> &shrinking, double room) {
+            for (const std::size_t i : shrinking)
+                widths[i] = weight(i);
+            scale_to(widths, shrinking, room, floor);
+        };
         const double others_at_floor = floor * static_cast<double>(others.size());
         if (!forms.empty() && !others.empty() && form_needs + others_at_floor + empties <= total) {
-            scale_to(widths, others, total - form_needs - empties, floor);
+            shrink(others, total - form_needs - empties);
             return;
         }
-        scale_to(widths, filled, total - empties, floor);
+        shrink(filled, total - empties);
     }
 
 } // namespace

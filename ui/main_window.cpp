@@ -95,10 +95,11 @@ namespace {
     // How much of a cell's first line is measured, in code points: more than a column can show.
     constexpr qsizetype measured_prefix = 300;
 
-    // Space the table's style leaves on either side of a cell's text.
+    // Space the table's style leaves on either side of a cell's text, and one pixel more: the advance is
+    // rounded, and a text laid out a fraction wider than its column is elided.
     int cell_padding(const QTableView &tree)
     {
-        return 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1);
+        return 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1) + 1;
     }
 
     std::string_view first_line(std::string_view text)
@@ -158,6 +159,8 @@ namespace {
                 widest = std::max(widest, metrics.horizontalAdvance(text_start(*line, measured_prefix)));
             demands[column] = column_need(result.columns[column], widest > 0 ? widest + padding : 0,
                 headings.sectionSizeHint(static_cast<int>(column)), metrics.averageCharWidth());
+            demands[column].filled =
+                static_cast<double>(lines.size()) / static_cast<double>(std::min(rows, sampled_rows));
         }
         return demands;
     }

@@ -150,7 +150,7 @@ QList<int> column_sharing_test::widths() const
 
 int column_sharing_test::padding() const
 {
-    return 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    return 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 1;
 }
 
 int column_sharing_test::floor() const

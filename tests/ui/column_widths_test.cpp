@@ -28,6 +28,11 @@ column_demand empty()
     return {0, false, -1};
 }
 
+column_demand sparse(int need, double filled)
+{
+    return {need, false, -1, filled};
+}
+
 column_demand held(int width, int need = 100)
 {
     return {need, false, width};
@@ -74,6 +79,12 @@ INSTANTIATE_TEST_SUITE_P(share_width, share_width_test,
             {10, 10, 10}},
         width_case {"equal_share_rounds_to_the_exact_width",
             {text(9), text(9), text(9), text(9), text(9), text(9), text(9)}, 20, 5, {3, 3, 3, 2, 3, 3, 3}},
+        width_case {
+            "no_fit_sparse_column_shrinks_more", {sparse(600, 1), sparse(600, 0.5)}, 500, 20, {333, 167}},
+        width_case {"fit_leftover_by_need_and_fill", {sparse(100, 1), sparse(100, 0.25), empty()}, 470, 20,
+            {100 + 200, 100 + 50, 20}},
+        width_case {"no_fit_kept_whole_and_sparse", {form(50), sparse(400, 1), sparse(400, 0.1)}, 300, 20,
+            {50, 227, 23}},
         width_case {"held_width_kept_others_share_the_rest", {text(100), held(300), text(100)}, 600, 20,
             {150, 300, 150}},
         width_case {"held_width_too_wide_leaves_the_others_their_floor", {held(590), text(100), text(100)},
