@@ -191,11 +191,14 @@ void column_sharing_test::widths_follow_the_rule_data()
     QTest::addColumn<QString>("case_of_the_rule"); // "fit", "no fit" or "below the floor"
 
     // Query, category, window width, case.
-    QTest::newRow("needs fit: each its need and a share of the rest") << 0 << "-" << "Affixes" << 950 << "fit";
-    QTest::newRow("a root in All: the empty affix columns get the floor")
-        << 0 << "human" << "All" << 950 << "fit";
-    QTest::newRow("needs do not fit: forms whole, others shrink") << 0 << "-" << "Roots" << 950 << "no fit";
-    QTest::newRow("no fit, with empty columns") << 0 << "chair" << "All" << 950 << "no fit";
+    QTest::newRow("needs fit: each its need and a share of the rest") << 0 << "-"
+                                                                      << "Affixes" << 950 << "fit";
+    QTest::newRow("a root in All: the empty affix columns get the floor") << 0 << "human"
+                                                                          << "All" << 950 << "fit";
+    QTest::newRow("needs do not fit: forms whole, others shrink") << 0 << "-"
+                                                                  << "Roots" << 950 << "no fit";
+    QTest::newRow("no fit, with empty columns") << 0 << "chair"
+                                                << "All" << 950 << "no fit";
     QTest::newRow("too many columns even for the floor") << 200 << "-l-"
                                                          << "Roots" << 950 << "below the floor";
 }
