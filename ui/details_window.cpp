@@ -6,11 +6,13 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -27,7 +29,42 @@ namespace {
     constexpr qsizetype longest_paragraph = 10'000;
     constexpr qsizetype cut_paragraph_at = 4'000;
 
-    void fill(QPlainTextEdit *box, const QString &text)
+    // The states of a block that fill() started in place of a space, or inside a word too long to cut at
+    // a space.
+    constexpr int after_space = 1;
+    constexpr int inside_word = 2;
+
+    // A text box whose copy puts back the spaces that fill() turned into paragraph ends.
+    class details_box : public QPlainTextEdit
+    {
+    public:
+        using QPlainTextEdit::QPlainTextEdit;
+
+        bool has_cuts = false;
+
+    protected:
+        QMimeData *createMimeDataFromSelection() const override
+        {
+            if (!has_cuts)
+                return QPlainTextEdit::createMimeDataFromSelection();
+            const int start = textCursor().selectionStart();
+            const int end = textCursor().selectionEnd();
+            QString text;
+            for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+                 block = block.next()) {
+                if (block.position() > start && block.userState() != inside_word)
+                    text += block.userState() == after_space ? QLatin1Char(' ') : QLatin1Char('\n');
+                const int from = std::max(start, block.position()) - block.position();
+                const int to = std::min(end, block.position() + block.length() - 1) - block.position();
+                text += block.text().mid(from, to - from);
+            }
+            auto *copied = new QMimeData;
+            copied->setText(text);
+            return copied;
+        }
+    };
+
+    void fill(details_box *box, const QString &text)
     {
         if (text.size() <= longest_paragraph) {
             box->setPlainText(text);
@@ -38,7 +75,6 @@ namespace {
         QTextCursor cursor(document);
         cursor.beginEditBlock();
         qsizetype start = 0;
-        bool first = true;
         while (start < text.size()) {
             qsizetype end = text.indexOf(QLatin1Char('\n'), start);
             if (end < 0)
@@ -52,16 +88,17 @@ namespace {
                 else if (text[end - 1].isHighSurrogate())
                     --end;
             }
-            if (!first)
-                cursor.insertBlock();
-            first = false;
             cursor.insertText(text.mid(start, end - start));
-            // The line break or the space the cut replaced.
-            start = end < text.size() && (text[end] == QLatin1Char('\n') || text[end] == QLatin1Char(' '))
-                ? end + 1
-                : end;
-            if (start == text.size() && text.back() == QLatin1Char('\n'))
+            // The line break or the space the new block stands for is not kept as a character.
+            const bool at_space = end < text.size() && text[end] == QLatin1Char(' ');
+            start = end < text.size() && (at_space || text[end] == QLatin1Char('\n')) ? end + 1 : end;
+            if (start < text.size() || text.back() == QLatin1Char('\n')) {
                 cursor.insertBlock();
+                if (long_paragraph) {
+                    cursor.block().setUserState(at_space ? after_space : inside_word);
+                    box->has_cuts = true;
+                }
+            }
         }
         cursor.endEditBlock();
         document->clearUndoRedoStacks();
@@ -69,7 +106,7 @@ namespace {
 
     QPlainTextEdit *make_text_box(const QString &text, QWidget *parent)
     {
-        auto *box = new QPlainTextEdit(parent);
+        auto *box = new details_box(parent);
         box->setFont(lookup_font(10));
         box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

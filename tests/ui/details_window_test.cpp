@@ -4,12 +4,14 @@
 #include "ui/details_window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 
 #include <memory>
 
@@ -39,6 +41,7 @@ private slots:
     void box_scrollbar_shows_when_the_text_does_not_fit();
     void content_scrolls_only_past_the_screen_height_data();
     void content_scrolls_only_past_the_screen_height();
+    void text_of_megabytes_is_shown_whole_data();
     void text_of_megabytes_is_shown_whole();
 
 private:
@@ -154,27 +157,41 @@ void details_window_test::content_scrolls_only_past_the_screen_height()
     QVERIFY2(bottom_of_last() <= 400, "the last field cannot be scrolled into view");
 }
 
+void details_window_test::text_of_megabytes_is_shown_whole_data()
+{
+    QTest::addColumn<QString>("text");
+    // One paragraph with no line break goes in as several short ones, cut where a space was, or inside a
+    // word with no space to cut at.
+    QTest::newRow("a paragraph of 5 MB between two lines") << QStringLiteral("first line\n")
+            + QStringLiteral("water buffalo ").repeated(400'000) + QStringLiteral("end\nlast line\n");
+    QTest::newRow("one word of 25,000 letters, emoji at the cuts")
+        << QStringLiteral("x").repeated(3'999) + QStringLiteral("\U0001F403").repeated(6'000);
+}
+
 void details_window_test::text_of_megabytes_is_shown_whole()
 {
-    // One paragraph, no line break: goes in as several short ones, cut where a space was.
-    const QString paragraph = QStringLiteral("water buffalo ").repeated(400'000) + QStringLiteral("end");
-    const QString text = QStringLiteral("first line\n") + paragraph + QStringLiteral("\nlast line\n");
+    QFETCH(QString, text);
     QWidget *detail = open({"Root", "Notes"}, {"-L-", text});
     QPlainTextEdit *box = detail->findChildren<QPlainTextEdit *>().last();
     QVERIFY(box->verticalScrollBar()->isVisible());
     const QTextDocument *document = box->document();
-    QVERIFY(document->blockCount() > 100);
+    QVERIFY(document->blockCount() > 2);
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
         QVERIFY(block.length() <= 10'001);
-    QCOMPARE(document->firstBlock().text(), QStringLiteral("first line"));
-    QCOMPARE(document->lastBlock().previous().text(), QStringLiteral("last line"));
-    QCOMPARE(document->lastBlock().text(), QString());
-    // Every character is there, the cuts replacing spaces.
-    QString shown = box->toPlainText();
-    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QString expected = text;
-    expected.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    QCOMPARE(shown, expected);
+    QVERIFY(text.startsWith(document->firstBlock().text()));
+
+    // Copying gives the text back as it was, the spaces at the cuts included; so does a part of it.
+    box->selectAll();
+    box->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    QTextCursor part(box->document());
+    part.setPosition(3'990);
+    part.setPosition(12'020, QTextCursor::KeepAnchor);
+    box->setTextCursor(part);
+    box->copy();
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(copied.size() > 8'000);
+    QVERIFY(text.contains(copied));
 }
 
 QTEST_MAIN(details_window_test)
