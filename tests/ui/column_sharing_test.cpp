@@ -80,6 +80,7 @@ private slots:
     void widths_follow_the_rule_data();
     void widths_follow_the_rule();
     void dragged_width_holds_until_the_next_result();
+    void widths_stay_through_clear_and_no_results();
     void double_click_on_a_heading_edge_opens_details_and_fits_nothing();
     void tooltips_show_cut_texts_as_plain_text_data();
     void tooltips_show_cut_texts_as_plain_text();
@@ -289,6 +290,27 @@ void column_sharing_test::dragged_width_holds_until_the_next_result()
     window->resize(950, 650);
     QCoreApplication::processEvents();
     search(QStringLiteral("-"), QStringLiteral("Roots"));
+    QCOMPARE(widths(), shared);
+}
+
+void column_sharing_test::widths_stay_through_clear_and_no_results()
+{
+    // The headings stay after Clear and after a search that finds nothing, and so do their widths.
+    search(QStringLiteral("-"), QStringLiteral("Roots"));
+    const QList<int> shared = widths();
+    QTest::mouseClick(control<QPushButton>(window.get(), "clear_btn"), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(widths(), shared);
+    search(QStringLiteral("nothing like this"), QStringLiteral("Roots"));
+    QCOMPARE(catcher->boxes.size(), std::size_t {1});
+    catcher->boxes.clear();
+    QCOMPARE(widths(), shared);
+    window->resize(800, 650);
+    QCoreApplication::processEvents();
+    const QList<int> narrower = widths();
+    QCOMPARE(std::accumulate(narrower.begin(), narrower.end(), 0), tree->viewport()->width());
+    window->resize(950, 650);
+    QCoreApplication::processEvents();
     QCOMPARE(widths(), shared);
 }
 
