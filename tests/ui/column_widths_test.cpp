@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ struct width_case
     std::vector<int> expected;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const width_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class share_width_test : public testing::TestWithParam<width_case>
 {
 };
@@ -61,7 +68,7 @@ TEST_P(share_width_test, fills_the_width_by_the_rules)
 
 // Each expected width follows from the rule by hand: need plus a share of the leftover in proportion to
 // need, or need scaled by (width left) / (needs), with the floor and the forms as the rule says.
-INSTANTIATE_TEST_SUITE_P(share_width, share_width_test,
+INSTANTIATE_TEST_SUITE_P(column_widths, share_width_test,
     testing::Values(
         width_case {"needs_fit_leftover_in_proportion", {text(100), text(200)}, 600, 20, {200, 400}},
         width_case {"needs_fit_exactly", {form(60), text(140)}, 200, 20, {60, 140}},
