@@ -4,7 +4,9 @@
 // show it, search "." over "All" (every row), scroll to the last row, a catastrophic pattern followed by
 // an ordinary search, and Clear. Each time includes the events the step posts and the table's repaint,
 // so it is what a person waits for; the paint counters show that a paint did happen in the timed part.
+// A second, small lexicon holds a 5 MB cell: the paint of its row, and the details window for it.
 #include "bench/bench_support.h"
+#include "lexicon/csv_reader.h"
 #include "lexicon/search.h"
 #include "ui/main_window.h"
 
@@ -20,7 +22,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -311,6 +315,103 @@ void bench_clear_full_result(benchmark::State &state)
     count_memory(state);
 }
 
+// One paragraph of words, with no line break, `bytes` long: the costliest text to lay out.
+std::string long_paragraph(std::size_t bytes)
+{
+    const char *const words[] = {"water", "buffalo", "a", "kind", "of", "river", "that", "flows", "downhill"};
+    std::string text;
+    text.reserve(bytes + 16);
+    std::uint32_t state = 1;
+    while (text.size() < bytes) {
+        state = state * 1103515245u + 12345u;
+        text += words[(state >> 16) % 9];
+        text += ' ';
+    }
+    text.pop_back();
+    return text;
+}
+
+const lexicon::loaded_lexicon &long_cell_lexicon()
+{
+    static const lexicon::loaded_lexicon loaded = [] {
+        const std::string roots = "Root,General Meaning,Notes\n-L-,human being,\"" + long_paragraph(5'000'000)
+            + "\"\n-ZV-,common canine,short\n";
+        return lexicon::loaded_lexicon {lexicon::parse_csv(roots, "roots.csv"),
+            lexicon::parse_csv("Affix,General Meaning\n-t,this X\n", "affixes_standard.csv")};
+    }();
+    return loaded;
+}
+
+window_controls open_long_cell_window(std::unique_ptr<ui::main_window> &window)
+{
+    window = std::make_unique<ui::main_window>(long_cell_lexicon());
+    const auto controls = controls_of(window.get());
+    window->show();
+    settle();
+    controls.category_combo->setCurrentText(QStringLiteral("Roots"));
+    search_through_window(controls, QStringLiteral("-"));
+    return controls;
+}
+
+// The table's paint with the row of the 5 MB cell in view.
+void bench_paint_long_cell(benchmark::State &state)
+{
+    std::unique_ptr<ui::main_window> window;
+    const auto controls = open_long_cell_window(window);
+    for (auto _ : state)
+        controls.tree->viewport()->repaint();
+    state.counters["rows"] = shown_rows(controls);
+    count_memory(state);
+}
+
+// A double-click on that row, until the details window has shown and painted; then scrolling the 5 MB
+// box by a page, ten times, each with its repaint (scroll_page_ms, the slowest of them).
+void bench_details_long_cell(benchmark::State &state)
+{
+    std::unique_ptr<ui::main_window> window;
+    const auto controls = open_long_cell_window(window);
+    controls.tree->setCurrentIndex(controls.tree->model()->index(0, 2));
+    double scroll_page_ms = 0;
+    int box_scroll_max = 0;
+    for (auto _ : state) {
+        window->show_details();
+        QWidget *detail = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == QLatin1String("Entry Details"))
+                detail = widget;
+        }
+        settle();
+        if (detail != nullptr)
+            detail->repaint();
+        state.PauseTiming();
+        QScrollBar *longest = nullptr;
+        if (detail != nullptr) {
+            for (QScrollBar *bar : detail->findChildren<QScrollBar *>()) {
+                if (bar->orientation() == Qt::Vertical && (!longest || bar->maximum() > longest->maximum()))
+                    longest = bar;
+            }
+        }
+        if (longest != nullptr) {
+            box_scroll_max = longest->maximum();
+            for (int i = 0; i < 10; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                longest->setValue(longest->value() + longest->pageStep());
+                longest->parentWidget()->repaint();
+                settle();
+                const std::chrono::duration<double, std::milli> elapsed =
+                    std::chrono::steady_clock::now() - start;
+                scroll_page_ms = std::max(scroll_page_ms, elapsed.count());
+            }
+        }
+        delete detail;
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["scroll_page_ms"] = scroll_page_ms;
+    state.counters["box_scroll_max"] = box_scroll_max;
+    count_memory(state);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -356,6 +457,10 @@ int main(int argc, char **argv)
             })
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("window/clear_full_result", bench_clear_full_result)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("window/long_cell/paint_row", bench_paint_long_cell)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("window/long_cell/open_details", bench_details_long_cell)
         ->Unit(benchmark::kMillisecond);
 
     const int status = lexicon_bench::run_benchmarks({

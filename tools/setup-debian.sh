@@ -16,6 +16,7 @@ apt-get install -y --no-install-recommends \
     clang clang-format libclang-rt-14-dev \
     xvfb xauth xdotool fonts-dejavu-core \
     dpkg-dev file lintian \
+    fonts-noto-core fonts-noto-color-emoji fonts-droid-fallback imagemagick \
     desktop-file-utils appstream
 # node runs the lexicon command's conversion, npm fetches its data. A newer node from elsewhere may be
 # here already, and Debian's npm would conflict with it: install Debian's only where one is missing.

@@ -4,10 +4,16 @@
 
 #include "ui/fonts.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMimeData>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -17,13 +23,97 @@ namespace ui {
 
 namespace {
 
+    // A paragraph is laid out whole before any of it shows: one of megabytes takes seconds, while the box
+    // lays out only the paragraphs in view. So a paragraph longer than this is put in as several, cut
+    // where a space was; the wrapped lines read the same but for a shorter line at each cut.
+    constexpr qsizetype longest_paragraph = 10'000;
+    constexpr qsizetype cut_paragraph_at = 4'000;
+
+    // The states of a block that fill() started in place of a space, or inside a word too long to cut at
+    // a space.
+    constexpr int after_space = 1;
+    constexpr int inside_word = 2;
+
+    // A text box whose copy puts back the spaces that fill() turned into paragraph ends.
+    class details_box : public QPlainTextEdit
+    {
+    public:
+        using QPlainTextEdit::QPlainTextEdit;
+
+        bool has_cuts = false;
+
+    protected:
+        QMimeData *createMimeDataFromSelection() const override
+        {
+            if (!has_cuts)
+                return QPlainTextEdit::createMimeDataFromSelection();
+            const int start = textCursor().selectionStart();
+            const int end = textCursor().selectionEnd();
+            QString text;
+            for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+                 block = block.next()) {
+                if (block.position() > start && block.userState() != inside_word)
+                    text += block.userState() == after_space ? QLatin1Char(' ') : QLatin1Char('\n');
+                const int from = std::max(start, block.position()) - block.position();
+                const int to = std::min(end, block.position() + block.length() - 1) - block.position();
+                text += block.text().mid(from, to - from);
+            }
+            auto *copied = new QMimeData;
+            copied->setText(text);
+            return copied;
+        }
+    };
+
+    void fill(details_box *box, const QString &text)
+    {
+        if (text.size() <= longest_paragraph) {
+            box->setPlainText(text);
+            return;
+        }
+        QTextDocument *document = box->document();
+        document->clear();
+        QTextCursor cursor(document);
+        cursor.beginEditBlock();
+        qsizetype start = 0;
+        while (start < text.size()) {
+            qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+            if (end < 0)
+                end = text.size();
+            const bool long_paragraph = end - start > longest_paragraph;
+            if (long_paragraph) {
+                end = start + cut_paragraph_at;
+                const qsizetype space = text.lastIndexOf(QLatin1Char(' '), end);
+                if (space > start)
+                    end = space;
+                else if (text[end - 1].isHighSurrogate())
+                    --end;
+            }
+            cursor.insertText(text.mid(start, end - start));
+            // The line break or the space the new block stands for is not kept as a character.
+            const bool at_space = end < text.size() && text[end] == QLatin1Char(' ');
+            start = end < text.size() && (at_space || text[end] == QLatin1Char('\n')) ? end + 1 : end;
+            if (start < text.size() || text.back() == QLatin1Char('\n')) {
+                cursor.insertBlock();
+                if (long_paragraph) {
+                    cursor.block().setUserState(at_space ? after_space : inside_word);
+                    box->has_cuts = true;
+                }
+            }
+        }
+        cursor.endEditBlock();
+        document->clearUndoRedoStacks();
+    }
+
     QPlainTextEdit *make_text_box(const QString &text, QWidget *parent)
     {
-        auto *box = new QPlainTextEdit(text, parent);
+        auto *box = new details_box(parent);
         box->setFont(lookup_font(10));
         box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // A text longer than the box's two lines shows its scrollbar, so the reader sees there is more.
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        box->setUndoRedoEnabled(false);
+        fill(box, text);
         // Read-only rather than disabled: a disabled box greys its text out, and the user should still be
         // able to select and copy a meaning. A zero-width cursor keeps keyboard selection without a caret.
         box->setReadOnly(true);
@@ -36,6 +126,12 @@ namespace {
         const auto document_margin = static_cast<int>(2 * box->document()->documentMargin());
         box->setFixedHeight(2 * box->fontMetrics().lineSpacing() + document_margin + 2 * box->frameWidth());
         return box;
+    }
+
+    int screen_height(const QWidget *owner)
+    {
+        const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry().height() : 0;
     }
 
 } // namespace
@@ -68,15 +164,29 @@ details_window::details_window(QWidget *owner, const QStringList &names, const Q
     }
     layout->addStretch(1);
 
-    // The window has no layout of its own, so the fields' height never becomes its minimum size: fields
-    // that do not fit are cut off at the lower edge until the user makes the window taller.
+    // Fields that need more height than the screen has could never be reached by making the window
+    // taller, so then the content scrolls. Otherwise the window has no scrollbar and no layout of its own:
+    // the fields' height never becomes its minimum size, and fields that do not fit are cut off at the
+    // lower edge until the user makes the window taller.
+    if (fields->minimumSizeHint().height() > screen_height(owner)) {
+        scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("detail_scroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(fields);
+    }
     resize(500, 400);
 }
 
 void details_window::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    fields->setGeometry(0, 0, width(), std::max(height(), fields->minimumSizeHint().height()));
+    if (scroll)
+        scroll->setGeometry(rect());
+    else
+        fields->setGeometry(0, 0, width(), std::max(height(), fields->minimumSizeHint().height()));
 }
 
 } // namespace ui

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QScrollArea;
+
 namespace ui {
 
 // "Entry Details": every field of one result row under its column name. It keeps its own copies of the
@@ -23,6 +25,7 @@ protected:
 
 private:
     QWidget *fields;
+    QScrollArea *scroll = nullptr; ///< only when the fields need more height than the screen has
 };
 
 } // namespace ui

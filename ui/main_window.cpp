@@ -9,9 +9,12 @@
 #include "ui/results_model.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -20,8 +23,10 @@
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <utility>
@@ -73,6 +78,92 @@ namespace {
             QProxyStyle::drawControl(element, &elided, painter, widget);
         }
     };
+
+    // The rows whose texts a column's need is measured on: all of a small result, else the first and the
+    // last of a large one, since the combined table puts the affixes after the roots.
+    constexpr std::size_t sampled_rows = 1000;
+
+    // A column whose texts are at most this many average characters wide is kept whole.
+    constexpr int short_text_chars = 10;
+
+    // The most a column of longer texts asks for, in average characters.
+    constexpr int reading_width_chars = 40;
+
+    // How many of a column's sampled texts, the longest in bytes, are laid out to find its widest.
+    constexpr std::size_t measured_lines = 24;
+
+    // How much of a cell's first line is measured, in code points: more than a column can show.
+    constexpr qsizetype measured_prefix = 300;
+
+    // Space the table's style leaves on either side of a cell's text, and one pixel more: the advance is
+    // rounded, and a text laid out a fraction wider than its column is elided.
+    int cell_padding(const QTableView &tree)
+    {
+        return 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1) + 1;
+    }
+
+    std::string_view first_line(std::string_view text)
+    {
+        return text.substr(0, text.find('\n'));
+    }
+
+    // A column's demand from its widest text (padded; 0 when empty) and its heading's width. Forms, and
+    // columns of short texts such as abbreviations, are kept whole at their texts' width, their headings
+    // cut if need be. The others need their widest text or heading, up to a comfortable reading width:
+    // with the needs in proportion to a single gloss of hundreds of characters, a column of them would
+    // leave the columns beside it at the floor.
+    column_demand column_need(const std::string &name, int widest, int heading, int average_char)
+    {
+        if (widest == 0)
+            return {};
+        if (name == "Root" || name == "Affix" || widest <= short_text_chars * average_char)
+            return {widest, true, -1};
+        return {std::min(std::max(widest, heading), reading_width_chars * average_char), false, -1};
+    }
+
+    std::vector<column_demand> measure_columns(const results_model &model, const QTableView &tree)
+    {
+        const lexicon::table_view &result = model.result();
+        const std::size_t rows = result.rows.size();
+        const QFontMetrics metrics = tree.fontMetrics();
+        const int padding = cell_padding(tree);
+        const QHeaderView &headings = *tree.horizontalHeader();
+        std::vector<column_demand> demands(result.columns.size());
+        std::vector<std::string_view> lines;
+        for (std::size_t column = 0; column < demands.size(); ++column) {
+            lines.clear();
+            const auto take = [&](std::size_t row) {
+                const std::string_view line = first_line(lexicon::cell_text(result, row, column));
+                if (!line.empty())
+                    lines.push_back(line);
+            };
+            if (rows <= sampled_rows) {
+                for (std::size_t row = 0; row < rows; ++row)
+                    take(row);
+            } else {
+                for (std::size_t row = 0; row < sampled_rows / 2; ++row)
+                    take(row);
+                for (std::size_t row = rows - sampled_rows / 2; row < rows; ++row)
+                    take(row);
+            }
+            // Laying out every sampled text would cost more than the search; the widest is among the
+            // longest few.
+            const auto longest =
+                lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), measured_lines));
+            std::partial_sort(
+                lines.begin(), longest, lines.end(), [](std::string_view a, std::string_view b) {
+                    return a.size() > b.size();
+                });
+            int widest = 0;
+            for (auto line = lines.begin(); line != longest; ++line)
+                widest = std::max(widest, metrics.horizontalAdvance(text_start(*line, measured_prefix)));
+            demands[column] = column_need(result.columns[column], widest > 0 ? widest + padding : 0,
+                headings.sectionSizeHint(static_cast<int>(column)), metrics.averageCharWidth());
+            demands[column].filled =
+                static_cast<double>(lines.size()) / static_cast<double>(std::min(rows, sampled_rows));
+        }
+        return demands;
+    }
 
     QLabel *make_label(const QString &text, const QString &name, QWidget *buddy, QWidget *parent)
     {
@@ -167,12 +258,25 @@ main_window::main_window(const lexicon::loaded_lexicon &loaded)
     rows_header->setDefaultSectionSize(
         tree->fontMetrics().lineSpacing() + 6); // 3 px above and below the text
 
-    // Columns are asked for at 150 pixels each and then shared out over the view's width, so that every
-    // column stays in view without a horizontal scrollbar.
+    // Columns are asked for at 150 pixels each and then shared out over the view's width by what their
+    // cells need (share_width), so that every column stays in view without a horizontal scrollbar. The
+    // user may drag a heading's edge; the other columns give way.
     QHeaderView *headings = tree->horizontalHeader();
     headings->setFont(lookup_font(11, true));
     headings->setDefaultSectionSize(150);
-    headings->setSectionResizeMode(QHeaderView::Stretch);
+    headings->setSectionResizeMode(QHeaderView::Interactive);
+    headings->setStretchLastSection(false);
+    // With many columns a share can be narrower than the style's minimum, which would push the last
+    // columns off screen.
+    headings->setMinimumSectionSize(1);
+    column_floor = 3 * tree->fontMetrics().averageCharWidth() + cell_padding(*tree);
+    // A double-click on a heading's edge would fit the column to every one of its cells; on the headings
+    // a double-click opens the details instead.
+    disconnect(headings, &QHeaderView::sectionHandleDoubleClicked, tree, nullptr);
+    connect(headings, &QHeaderView::sectionResized, this, [this](int section, int, int width) {
+        if (!sharing_columns)
+            give_way_to(section, width);
+    });
     headings->setSectionsClickable(false);
     headings->setHighlightSections(false);
     // Left-aligned and elided, a squeezed heading still reads from its start, like the cells below it.
@@ -208,6 +312,7 @@ main_window::main_window(const lexicon::loaded_lexicon &loaded)
     // included; doubleClicked would only report one on a cell.
     tree->viewport()->installEventFilter(this);
     headings->viewport()->installEventFilter(this);
+    tree->installEventFilter(this); // for the copy key
 
     // The order the controls read in, kept even if the layout code is rearranged.
     setTabOrder(search_entry, category_combo);
@@ -241,6 +346,8 @@ void main_window::update_tree(lexicon::table_view df)
         return;
     }
     model->show_rows(std::move(df));
+    demands = measure_columns(*model, *tree);
+    share_columns();
 }
 
 void main_window::clear_search()
@@ -256,18 +363,107 @@ void main_window::show_details()
         return;
     QStringList texts;
     for (int column = 0; column < model->columnCount(); ++column)
-        texts.push_back(model->index(focused.row(), column).data().toString());
+        texts.push_back(model->index(focused.row(), column).data(full_text_role).toString());
     auto *detail = new details_window(this, model->headings(), texts);
     detail->show();
 }
 
+void main_window::share_columns()
+{
+    if (demands.size() != static_cast<std::size_t>(model->columnCount()))
+        return;
+    const std::vector<int> widths = share_width(demands, tree->viewport()->width(), column_floor);
+    sharing_columns = true;
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        tree->horizontalHeader()->resizeSection(static_cast<int>(column), widths[column]);
+    sharing_columns = false;
+}
+
+void main_window::give_way_to(int dragged, int width)
+{
+    if (dragged < 0 || static_cast<std::size_t>(dragged) >= demands.size())
+        return;
+    demands[dragged].held = std::max(width, column_floor);
+    // With every other column dragged already there would be none left to give way: they share again.
+    const bool others_held = std::all_of(demands.begin(), demands.end(), [&](const column_demand &column) {
+        return &column == &demands[dragged] || column.held >= 0;
+    });
+    if (others_held) {
+        for (column_demand &column : demands)
+            column.held = &column == &demands[dragged] ? column.held : -1;
+    }
+    share_columns();
+}
+
+bool main_window::show_cell_tooltip(const QHelpEvent &help)
+{
+    const QModelIndex index = tree->indexAt(help.pos());
+    const QRect cell = tree->visualRect(index);
+    const QString shown = index.data().toString();
+    const bool cut = shown.contains(QLatin1Char('\n')) || shown.endsWith(QChar(0x2026))
+        || tree->fontMetrics().horizontalAdvance(shown) > cell.width() - cell_padding(*tree);
+    if (!index.isValid() || !cut) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(help.globalPos(), index.data(Qt::ToolTipRole).toString(), tree->viewport(), cell);
+    return true;
+}
+
+bool main_window::show_heading_tooltip(const QHelpEvent &help)
+{
+    QHeaderView *headings = tree->horizontalHeader();
+    const int section = headings->logicalIndexAt(help.pos());
+    if (section < 0 || headings->sectionSizeHint(section) <= headings->sectionSize(section)) {
+        QToolTip::hideText();
+        return true;
+    }
+    const QRect area(headings->sectionViewportPosition(section), 0, headings->sectionSize(section),
+        headings->viewport()->height());
+    QToolTip::showText(help.globalPos(),
+        model->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString(), headings->viewport(), area);
+    return true;
+}
+
+void main_window::copy_current_cell()
+{
+    // What the view's own copy does, with the whole text rather than the start the table draws.
+    const QModelIndex current = tree->currentIndex();
+    if (current.isValid())
+        QGuiApplication::clipboard()->setText(current.data(full_text_role).toString());
+}
+
 bool main_window::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+    QWidget *headings = tree->horizontalHeader()->viewport();
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            break;
         run_handler("show_details", [this] {
             show_details();
         });
+        // The headings' own handling would fit a column to its contents when the click is on an edge.
+        return watched == headings;
+    case QEvent::ToolTip:
+        if (watched == tree->viewport())
+            return show_cell_tooltip(*static_cast<QHelpEvent *>(event));
+        if (watched == headings)
+            return show_heading_tooltip(*static_cast<QHelpEvent *>(event));
+        break;
+    case QEvent::Resize:
+        if (watched == tree->viewport())
+            share_columns();
+        break;
+    case QEvent::KeyPress:
+        if (watched == tree && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+            copy_current_cell();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

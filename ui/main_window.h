@@ -4,10 +4,14 @@
 
 #include "lexicon/load.h"
 #include "lexicon/table.h"
+#include "ui/column_widths.h"
 
 #include <QWidget>
 
+#include <vector>
+
 class QComboBox;
+class QHelpEvent;
 class QLineEdit;
 class QPushButton;
 class QTableView;
@@ -36,6 +40,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void share_columns();
+    void give_way_to(int dragged, int width);
+    bool show_cell_tooltip(const QHelpEvent &help);
+    bool show_heading_tooltip(const QHelpEvent &help);
+    void copy_current_cell();
+
     const lexicon::loaded_lexicon &tables;
     QLineEdit *search_entry;
     QComboBox *category_combo;
@@ -43,6 +53,9 @@ private:
     QPushButton *clear_btn;
     QTableView *tree;
     results_model *model;
+    std::vector<column_demand> demands; ///< of the columns shown, measured on their result
+    int column_floor = 0; ///< about three average characters, in pixels
+    bool sharing_columns = false; ///< set while the window itself resizes the columns
 };
 
 } // namespace ui

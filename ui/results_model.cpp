@@ -6,6 +6,31 @@
 
 namespace ui {
 
+QString text_start(std::string_view text, qsizetype limit)
+{
+    // Walks code points by their lead bytes; the reader has already checked that the text is UTF-8.
+    std::size_t end = 0;
+    qsizetype points = 0;
+    while (end < text.size() && points < limit) {
+        ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+        ++points;
+    }
+    QString start = QString::fromUtf8(text.data(), static_cast<qsizetype>(end));
+    if (end < text.size())
+        start += QChar(0x2026);
+    return start;
+}
+
+QString plain_tooltip(std::string_view text)
+{
+    // Qt reads a tooltip that looks like markup as markup, and wraps only rich text: so it gets rich text
+    // always, the cell's text escaped, its line breaks kept.
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">")
+        + text_start(text, tooltip_prefix).toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 void results_model::show_rows(lexicon::table_view result)
 {
     beginResetModel();
@@ -37,19 +62,38 @@ int results_model::columnCount(const QModelIndex &parent) const
 
 QVariant results_model::data(const QModelIndex &index, int role) const
 {
-    if (role != Qt::DisplayRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return {};
-    const std::string_view text = lexicon::cell_text(
-        view, static_cast<std::size_t>(index.row()), static_cast<std::size_t>(index.column()));
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const auto text = [&] {
+        return lexicon::cell_text(
+            view, static_cast<std::size_t>(index.row()), static_cast<std::size_t>(index.column()));
+    };
+    switch (role) {
+    case Qt::DisplayRole:
+        return text_start(text(), display_prefix);
+    case Qt::ToolTipRole:
+        return plain_tooltip(text());
+    case Qt::AccessibleTextRole:
+    case full_text_role: {
+        const std::string_view whole = text();
+        return QString::fromUtf8(whole.data(), static_cast<qsizetype>(whole.size()));
+    }
+    default:
+        return {};
+    }
 }
 
 QVariant results_model::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || orientation != Qt::Horizontal || section < 0
-        || section >= column_names.size())
+    if (orientation != Qt::Horizontal || section < 0 || section >= column_names.size())
         return {};
-    return column_names[section];
+    if (role == Qt::DisplayRole)
+        return column_names[section];
+    if (role == Qt::ToolTipRole) {
+        const QByteArray name = column_names[section].toUtf8();
+        return plain_tooltip({name.constData(), static_cast<std::size_t>(name.size())});
+    }
+    return {};
 }
 
 } // namespace ui

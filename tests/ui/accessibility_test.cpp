@@ -70,7 +70,6 @@ private slots:
     void space_presses_the_focused_button();
 
 private:
-    template <typename T> T *control(const char *name);
     void search_roots();
     void press(Qt::Key key);
     QString focused_name() const;
@@ -100,22 +99,14 @@ void accessibility_test::cleanup()
     verify_nothing_left(catcher);
 }
 
-template <typename T> T *accessibility_test::control(const char *name)
-{
-    T *found = window->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control named %s", name);
-    return found;
-}
-
 void accessibility_test::search_roots()
 {
-    auto *entry = control<QLineEdit>("search_entry");
+    auto *entry = control<QLineEdit>(window.get(), "search_entry");
     QTest::mouseClick(entry, Qt::LeftButton);
     QTest::keyClicks(entry, QStringLiteral("-"));
-    QTest::keyClick(control<QWidget>("category_combo"), Qt::Key_Down); // All -> Roots
-    QTest::mouseClick(control<QPushButton>("search_btn"), Qt::LeftButton);
-    QCOMPARE(control<QTableView>("tree")->model()->rowCount(), 3);
+    QTest::keyClick(control<QWidget>(window.get(), "category_combo"), Qt::Key_Down); // All -> Roots
+    QTest::mouseClick(control<QPushButton>(window.get(), "search_btn"), Qt::LeftButton);
+    QCOMPARE(control<QTableView>(window.get(), "tree")->model()->rowCount(), 3);
 }
 
 // The key goes where the window system would send it: to the focused widget, else to the window.
@@ -169,7 +160,8 @@ void accessibility_test::controls_report_names_and_roles()
     QFETCH(QString, name);
     QFETCH(QString, label);
 
-    QWidget *widget = object == QLatin1String("root") ? window.get() : control<QWidget>(qPrintable(object));
+    QWidget *widget =
+        object == QLatin1String("root") ? window.get() : control<QWidget>(window.get(), qPrintable(object));
     QAccessibleInterface *found = accessible(widget);
     QCOMPARE(found->role(), role);
     QCOMPARE(found->text(QAccessible::Name), name);
@@ -193,7 +185,7 @@ void accessibility_test::every_focusable_control_has_a_name()
 
 void accessibility_test::results_table_exposes_headings_and_cells()
 {
-    auto *tree = control<QTableView>("tree");
+    auto *tree = control<QTableView>(window.get(), "tree");
     QAccessibleTableInterface *table = accessible(tree)->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->rowCount(), 0);
@@ -229,14 +221,11 @@ void accessibility_test::results_table_exposes_headings_and_cells()
 void accessibility_test::details_boxes_are_named_by_their_columns()
 {
     search_roots();
-    auto *tree = control<QTableView>("tree");
+    auto *tree = control<QTableView>(window.get(), "tree");
     double_click(tree->viewport(), tree->visualRect(tree->model()->index(2, 0)).center());
-    QWidget *detail = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->windowTitle() == QLatin1String("Entry Details"))
-            detail = widget;
-    }
-    QVERIFY(detail);
+    const QList<QWidget *> opened = details_windows();
+    QCOMPARE(opened.size(), 1);
+    QWidget *detail = opened.first();
     QCOMPARE(accessible(detail)->text(QAccessible::Name), QStringLiteral("Entry Details"));
 
     const QList<QPlainTextEdit *> boxes = detail->findChildren<QPlainTextEdit *>();
@@ -315,12 +304,12 @@ void accessibility_test::space_presses_the_focused_button()
     QFETCH(QString, box_title);
     QFETCH(int, rows_after);
 
-    auto *tree = control<QTableView>("tree");
+    auto *tree = control<QTableView>(window.get(), "tree");
     if (button == QLatin1String("clear_btn")) {
         search_roots();
         QVERIFY(tree->model()->rowCount() > 0);
     }
-    auto *entry = control<QLineEdit>("search_entry");
+    auto *entry = control<QLineEdit>(window.get(), "search_entry");
     QTest::mouseClick(entry, Qt::LeftButton);
     QTest::keyClicks(entry, query);
     for (int i = 0; i < tabs; ++i)

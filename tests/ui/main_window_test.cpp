@@ -75,14 +75,12 @@ private slots:
 
 private:
     void open_window(const lexicon::loaded_lexicon &loaded);
-    template <typename T> T *control(const char *name);
     void search(const QString &query, const QString &category = QStringLiteral("All"));
     void pick_category(const QString &category);
     void click(const char *button);
     void double_click_row(int row);
     QStringList headings() const;
     QStringList shown_rows() const;
-    QList<QWidget *> details_windows() const;
     void expect_one_box(const QString &title, const QString &text);
 
     lexicon::loaded_lexicon tables;
@@ -114,21 +112,13 @@ void main_window_test::open_window(const lexicon::loaded_lexicon &loaded)
     window = std::make_unique<ui::main_window>(loaded);
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    tree = control<QTableView>("tree");
+    tree = control<QTableView>(window.get(), "tree");
     new QAbstractItemModelTester(tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, tree);
-}
-
-template <typename T> T *main_window_test::control(const char *name)
-{
-    T *found = window->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control named %s", name);
-    return found;
 }
 
 void main_window_test::search(const QString &query, const QString &category)
 {
-    auto *entry = control<QLineEdit>("search_entry");
+    auto *entry = control<QLineEdit>(window.get(), "search_entry");
     QTest::mouseClick(entry, Qt::LeftButton);
     QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(entry, Qt::Key_Delete);
@@ -140,7 +130,7 @@ void main_window_test::search(const QString &query, const QString &category)
 void main_window_test::pick_category(const QString &category)
 {
     // With the keyboard, as a closed read-only chooser allows: Home, then Down to the choice.
-    auto *combo = control<QComboBox>("category_combo");
+    auto *combo = control<QComboBox>(window.get(), "category_combo");
     const int choice = combo->findText(category);
     QVERIFY(choice >= 0);
     QTest::keyClick(combo, Qt::Key_Home);
@@ -151,7 +141,7 @@ void main_window_test::pick_category(const QString &category)
 
 void main_window_test::click(const char *button)
 {
-    QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(window.get(), button), Qt::LeftButton);
 }
 
 void main_window_test::double_click_row(int row)
@@ -184,16 +174,6 @@ QStringList main_window_test::shown_rows() const
     return rows;
 }
 
-QList<QWidget *> main_window_test::details_windows() const
-{
-    QList<QWidget *> found;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->windowTitle() == QLatin1String("Entry Details"))
-            found.push_back(widget);
-    }
-    return found;
-}
-
 void main_window_test::expect_one_box(const QString &title, const QString &text)
 {
     QCOMPARE(catcher->boxes.size(), std::size_t {1});
@@ -213,7 +193,7 @@ void main_window_test::starts_empty_with_nothing_focused()
     QCOMPARE(tree->model()->columnCount(), 0);
     QCOMPARE(tree->model()->rowCount(), 0);
 
-    auto *combo = control<QComboBox>("category_combo");
+    auto *combo = control<QComboBox>(window.get(), "category_combo");
     QVERIFY(!combo->isEditable());
     QCOMPARE(combo->currentText(), QStringLiteral("All"));
     QStringList choices;
@@ -221,8 +201,9 @@ void main_window_test::starts_empty_with_nothing_focused()
         choices.push_back(combo->itemText(i));
     QCOMPARE(choices, QStringList({"All", "Roots", "Affixes"}));
 
-    QCOMPARE(control<QLabel>("search_label")->buddy(), control<QLineEdit>("search_entry"));
-    QCOMPARE(control<QLabel>("category_label")->buddy(), combo);
+    QCOMPARE(control<QLabel>(window.get(), "search_label")->buddy(),
+        control<QLineEdit>(window.get(), "search_entry"));
+    QCOMPARE(control<QLabel>(window.get(), "category_label")->buddy(), combo);
 
     QWidget *focused = QApplication::focusWidget();
     QVERIFY2(!focused || focused == window.get(), qPrintable(focused ? focused->objectName() : QString()));
@@ -240,7 +221,7 @@ void main_window_test::fonts_draw_every_lexicon_letter()
     const QList<QPair<const char *, QFont>> fonts {
         {"table rows", tree->font()},
         {"headings", tree->horizontalHeader()->font()},
-        {"search label", control<QLabel>("search_label")->font()},
+        {"search label", control<QLabel>(window.get(), "search_label")->font()},
     };
     for (const auto &[where, font] : fonts) {
         const QFontMetrics metrics(font);
@@ -291,10 +272,10 @@ void main_window_test::clear_empties_field_and_rows()
     search(QStringLiteral("-"), QStringLiteral("Roots"));
     pick_category(QStringLiteral("Affixes"));
     click("clear_btn");
-    QCOMPARE(control<QLineEdit>("search_entry")->text(), QString());
+    QCOMPARE(control<QLineEdit>(window.get(), "search_entry")->text(), QString());
     QCOMPARE(tree->model()->rowCount(), 0);
     QCOMPARE(headings(), roots_columns);
-    QCOMPARE(control<QComboBox>("category_combo")->currentText(), QStringLiteral("Affixes"));
+    QCOMPARE(control<QComboBox>(window.get(), "category_combo")->currentText(), QStringLiteral("Affixes"));
 }
 
 void main_window_test::category_chooses_table_data()
@@ -327,7 +308,7 @@ void main_window_test::category_chooses_table()
 
 void main_window_test::enter_and_category_change_start_nothing()
 {
-    auto *entry = control<QLineEdit>("search_entry");
+    auto *entry = control<QLineEdit>(window.get(), "search_entry");
     QTest::mouseClick(entry, Qt::LeftButton);
     QTest::keyClicks(entry, QStringLiteral("human"));
     QTest::keyClick(entry, Qt::Key_Return);

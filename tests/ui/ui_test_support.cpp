@@ -36,6 +36,16 @@ void double_click(QWidget *widget, QPoint position)
     QTest::mouseRelease(widget, Qt::LeftButton, {}, position);
 }
 
+QList<QWidget *> details_windows()
+{
+    QList<QWidget *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowTitle() == QLatin1String("Entry Details"))
+            found.push_back(widget);
+    }
+    return found;
+}
+
 void verify_nothing_left(std::unique_ptr<box_catcher> &catcher)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

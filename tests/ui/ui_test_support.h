@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QList>
 #include <QMessageBox>
 #include <QObject>
 #include <QPoint>
@@ -49,6 +50,19 @@ void verify_nothing_left(std::unique_ptr<box_catcher> &catcher);
 // A double-click as the window system delivers it: press, release, double-click, release. (QTest's
 // mouseDClick alone sends only the double-click event, without the first click.)
 void double_click(QWidget *widget, QPoint position);
+
+// The child of `window` with this object name; the test program stops when there is none, since every
+// later step would fail on a null pointer.
+template <typename T> T *control(const QWidget *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control named %s", name);
+    return found;
+}
+
+// The "Entry Details" windows now shown, in the order the application lists its windows.
+QList<QWidget *> details_windows();
 
 // Collects what is written to std::cerr while it lives.
 class cerr_capture
