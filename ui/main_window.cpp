@@ -5,6 +5,7 @@
 #include "lexicon/search.h"
 #include "ui/details_window.h"
 #include "ui/fonts.h"
+#include "ui/headings.h"
 #include "ui/message_boxes.h"
 #include "ui/results_model.h"
 
@@ -18,10 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -57,28 +56,6 @@ namespace {
         layout->addSpacing(pad);
     }
 
-    // Qt 6.4 draws a heading that does not fit cut off mid-letter: the style copies it into an option that
-    // has no elide mode before drawing its label. This style elides the label itself, as the cells are.
-    class eliding_heading_style : public QProxyStyle
-    {
-    public:
-        using QProxyStyle::QProxyStyle;
-
-        void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
-            const QWidget *widget) const override
-        {
-            const auto *heading = qstyleoption_cast<const QStyleOptionHeader *>(option);
-            if (element != CE_HeaderLabel || !heading) {
-                QProxyStyle::drawControl(element, option, painter, widget);
-                return;
-            }
-            QStyleOptionHeader elided = *heading;
-            elided.text =
-                heading->fontMetrics.elidedText(heading->text, Qt::ElideRight, heading->rect.width());
-            QProxyStyle::drawControl(element, &elided, painter, widget);
-        }
-    };
-
     // The rows whose texts a column's need is measured on: all of a small result, else the first and the
     // last of a large one, since the combined table puts the affixes after the roots.
     constexpr std::size_t sampled_rows = 1000;
@@ -108,17 +85,22 @@ namespace {
     }
 
     // A column's demand from its widest text (padded; 0 when empty) and its heading's width. Forms, and
-    // columns of short texts such as abbreviations, are kept whole at their texts' width, their headings
-    // cut if need be. The others need their widest text or heading, up to a comfortable reading width:
-    // with the needs in proportion to a single gloss of hundreds of characters, a column of them would
-    // leave the columns beside it at the floor.
-    column_demand column_need(const std::string &name, int widest, int heading, int average_char)
+    // columns of short texts such as abbreviations, are kept whole at their texts' width, or their
+    // heading's up to that of a short text where most rows fill them, so that "Affix" over "-t" is not cut
+    // to its first letter. The
+    // others need their widest text or heading, up to a comfortable reading width: with the needs in
+    // proportion to a single gloss of hundreds of characters, a column of them would leave the columns beside
+    // it at the floor.
+    column_demand column_need(
+        const std::string &name, int widest, int heading, int average_char, double filled)
     {
         if (widest == 0)
             return {};
-        if (name == "Root" || name == "Affix" || widest <= short_text_chars * average_char)
-            return {widest, true, -1};
-        return {std::min(std::max(widest, heading), reading_width_chars * average_char), false, -1};
+        if (name == "Root" || name == "Affix" || widest <= short_text_chars * average_char) {
+            const int shown_heading = filled >= 0.5 ? std::min(heading, short_text_chars * average_char) : 0;
+            return {std::max(widest, shown_heading), true, -1, filled};
+        }
+        return {std::min(std::max(widest, heading), reading_width_chars * average_char), false, -1, filled};
     }
 
     std::vector<column_demand> measure_columns(const results_model &model, const QTableView &tree)
@@ -157,10 +139,10 @@ namespace {
             int widest = 0;
             for (auto line = lines.begin(); line != longest; ++line)
                 widest = std::max(widest, metrics.horizontalAdvance(text_start(*line, measured_prefix)));
-            demands[column] = column_need(result.columns[column], widest > 0 ? widest + padding : 0,
-                headings.sectionSizeHint(static_cast<int>(column)), metrics.averageCharWidth());
-            demands[column].filled =
+            const double filled =
                 static_cast<double>(lines.size()) / static_cast<double>(std::min(rows, sampled_rows));
+            demands[column] = column_need(result.columns[column], widest > 0 ? widest + padding : 0,
+                headings.sectionSizeHint(static_cast<int>(column)), metrics.averageCharWidth(), filled);
         }
         return demands;
     }
@@ -279,14 +261,14 @@ main_window::main_window(const lexicon::loaded_lexicon &loaded)
     });
     headings->setSectionsClickable(false);
     headings->setHighlightSections(false);
-    // Left-aligned and elided, a squeezed heading still reads from its start, like the cells below it.
-    // The tooltip has the whole name.
+    // Left-aligned, wrapped and elided, a squeezed heading still reads from its start, like the cells
+    // below it. The tooltip has the whole name.
     headings->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // A fresh instance of the window's style, since a proxy owns its base; and since a widget does not own
     // its style, the heading does.
-    auto *heading_style = new eliding_heading_style(QApplication::style()->name());
-    heading_style->setParent(headings);
-    headings->setStyle(heading_style);
+    auto *wrapping_style = new heading_style(QApplication::style()->name());
+    wrapping_style->setParent(headings);
+    headings->setStyle(wrapping_style);
 
     auto *table_layout = new QVBoxLayout(frame_table);
     table_layout->setContentsMargins(10, 10, 10, 10);
@@ -376,6 +358,7 @@ void main_window::share_columns()
     sharing_columns = true;
     for (std::size_t column = 0; column < widths.size(); ++column)
         tree->horizontalHeader()->resizeSection(static_cast<int>(column), widths[column]);
+    fit_heading_height(*tree->horizontalHeader());
     sharing_columns = false;
 }
 
@@ -414,7 +397,9 @@ bool main_window::show_heading_tooltip(const QHelpEvent &help)
 {
     QHeaderView *headings = tree->horizontalHeader();
     const int section = headings->logicalIndexAt(help.pos());
-    if (section < 0 || headings->sectionSizeHint(section) <= headings->sectionSize(section)) {
+    if (section < 0
+        || !heading_is_cut(model->headings().value(section), headings->fontMetrics(),
+            heading_label_width(*headings, section))) {
         QToolTip::hideText();
         return true;
     }
