@@ -24,41 +24,9 @@ lexicon="$(printf '%s\n' "$folder_report" | tail -n 1)"
 printf '%s\n' "$folder_report" | sed '$d'
 file_bytes=$(($(stat -c %s "$lexicon/roots.csv") + $(stat -c %s "$lexicon/affixes_standard.csv")))
 
-scratch="$(mktemp -d)"
-xvfb_pid=""
-tool_pid=""
-cleanup() {
-    if [ -n "$tool_pid" ]; then
-        kill "$tool_pid" 2>/dev/null || true
-        wait "$tool_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+. "$top/tools/x_session.sh"
 
-# -displayfd picks a free display and writes its number once the server accepts clients. -noreset: by
-# default the server resets when its last client leaves, as each run's program does, and a program that
-# connects during the reset fails to start.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-waited=0
-while [ ! -s "$scratch/display" ]; do
-    if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$waited" -ge 1000 ]; then
-        echo "Xvfb did not start:" >&2
-        cat "$scratch/xvfb.log" >&2
-        exit 1
-    fi
-    sleep 0.01
-    waited=$((waited + 1))
-done
-DISPLAY=":$(head -n 1 "$scratch/display")"
-export DISPLAY
-export QT_QPA_PLATFORM=xcb
+start_xvfb || exit 1
 
 now_ns() {
     date +%s%N
@@ -72,10 +40,7 @@ while [ "$run" -le "$runs" ]; do
     tool_pid=$!
     # xdotool's own start is a few milliseconds, the resolution of this figure.
     until xdotool search --onlyvisible --name "Morpheme Lookup" >/dev/null 2>&1; do
-        # A process that has ended stays a zombie until waited for, so kill -0 cannot tell; its state can.
-        state=Z
-        read -r _ _ state _ 2>/dev/null <"/proc/$tool_pid/stat" || true
-        if [ "$state" = Z ]; then
+        if process_ended "$tool_pid"; then
             echo "lookup_tool ended before its window showed:" >&2
             cat "$scratch/tool.log" >&2
             echo "Xvfb's log:" >&2

@@ -11,29 +11,15 @@ cd "$top"
 deb="$(sh tools/package-deb.sh "$@" | tail -n 1)"
 echo "package: $deb"
 
-scratch="$(mktemp -d)"
-xvfb_pid=""
-tool_pid=""
-cleanup() {
-    if [ -n "$tool_pid" ]; then
-        kill "$tool_pid" 2>/dev/null || true
-        wait "$tool_pid" 2>/dev/null || true
-    fi
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+. "$top/tools/x_session.sh"
 fail() {
     echo "package check failed: $*" >&2
     exit 1
 }
 
-# Errors fail the check. The warnings left are no-manual-page for the program and the launcher: they take
-# no arguments, and the README and the sample's README.md describe them.
+# Errors fail the check. The warnings left are no-manual-page for the program and the launcher, which take
+# no arguments and which the README and the sample's README.md describe, and for the lexicon command,
+# whose --help gives its two options and which the README describes.
 # lintian warns on stderr that it runs as root, as CI does.
 lintian --fail-on error "$deb" 2>"$scratch/lintian.log" || {
     cat "$scratch/lintian.log" >&2
@@ -92,21 +78,7 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$sc
 }
 echo "desktop entry and metainfo inside the package are valid"
 
-# -noreset keeps the server up between the two programs, as in bench/startup_time.sh.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-xvfb_pid=$!
-waited=0
-while [ ! -s "$scratch/display" ]; do
-    if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$waited" -ge 1000 ]; then
-        cat "$scratch/xvfb.log" >&2
-        fail "Xvfb did not start"
-    fi
-    sleep 0.01
-    waited=$((waited + 1))
-done
-DISPLAY=":$(head -n 1 "$scratch/display")"
-export DISPLAY
-export QT_QPA_PLATFORM=xcb
+start_xvfb || fail "Xvfb did not start"
 # A private home without a lexicon folder, so the launcher picks the sample, not this user's lexicon.
 mkdir "$scratch/home"
 export HOME="$scratch/home"
@@ -119,10 +91,7 @@ expect_window() {
     what="$1"
     waited=0
     until xdotool search --onlyvisible --name "Morpheme Lookup" >/dev/null 2>&1; do
-        # A process that has ended stays a zombie until waited for, so kill -0 cannot tell; its state can.
-        state=Z
-        read -r _ _ state _ 2>/dev/null <"/proc/$tool_pid/stat" || true
-        if [ "$state" = Z ]; then
+        if process_ended "$tool_pid"; then
             cat "$scratch/tool.log" >&2
             fail "$what ended before its window showed"
         fi
