@@ -15,7 +15,6 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -87,6 +86,55 @@ namespace {
         return p;
     }
 
+    // Finds the ends of unquoted fields from a bit mask of the stops in 64 bytes at a time: most fields
+    // are a few bytes long, so one block's mask serves several of them, where a search per field would
+    // load and compare the same bytes again.
+    struct stop_finder
+    {
+        const char *block = nullptr;
+        std::uint64_t stops = 0; ///< bit i set where block[i] is ',', '\n' or '\r'
+
+        // The first ',', '\n' or '\r' in [p, end), or end, as find_unquoted_stop.
+        const char *next(const char *p, const char *end)
+        {
+#if defined(__SSE2__)
+            for (;;) {
+                auto offset = static_cast<std::size_t>(
+                    reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(block));
+                if (offset >= 64) {
+                    if (end - p < 64)
+                        return find_unquoted_stop(p, end);
+                    load(p);
+                    offset = 0;
+                }
+                if (const std::uint64_t ahead = stops >> offset)
+                    return p + std::countr_zero(ahead);
+                p = block + 64;
+            }
+#else
+            return find_unquoted_stop(p, end);
+#endif
+        }
+
+#if defined(__SSE2__)
+        void load(const char *p)
+        {
+            const __m128i comma = _mm_set1_epi8(',');
+            const __m128i line_feed = _mm_set1_epi8('\n');
+            const __m128i carriage_return = _mm_set1_epi8('\r');
+            block = p;
+            stops = 0;
+            for (int i = 0; i < 4; ++i) {
+                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
+                const __m128i hits =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma), _mm_cmpeq_epi8(chunk, line_feed)),
+                        _mm_cmpeq_epi8(chunk, carriage_return));
+                stops |= std::uint64_t {static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << (16 * i);
+            }
+        }
+#endif
+    };
+
     // Column names as written, except that an empty one becomes "Column N" and a repeat gets " (2)",
     // " (3)"... A generated name never takes a name written elsewhere in the header, so no column hides
     // another and every name that was unique as written stays as written.
@@ -108,6 +156,56 @@ namespace {
         return written;
     }
 
+    // Checks a text for invalid UTF-8 and NUL bytes a stretch at a time, a little ahead of the parse, so
+    // that the parse reads bytes still in the cache: one pass over a large file from memory instead of
+    // three. The first fault in the text is the one reported, whatever the parse has met before it.
+    struct encoding_check
+    {
+        std::string_view text;
+        std::string_view name;
+        std::size_t checked = 0; ///< every byte before it is well-formed and not NUL
+
+        static constexpr std::size_t stretch = std::size_t {128} << 10;
+
+        std::size_t line_of(std::size_t at) const
+        {
+            return 1
+                + static_cast<std::size_t>(
+                    std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        }
+
+        void check_until(std::size_t until)
+        {
+            until = std::min(until, text.size());
+            if (checked >= until)
+                return;
+            const auto *nul =
+                static_cast<const char *>(std::memchr(text.data() + checked, '\0', until - checked));
+            const std::size_t nul_at = nul ? static_cast<std::size_t>(nul - text.data()) : until;
+            const std::size_t invalid_at = find_invalid_utf8(text, checked, nul_at);
+            if (invalid_at != std::string_view::npos) {
+                const bool utf16_mark =
+                    invalid_at == 0 && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"));
+                fail(name, line_of(invalid_at),
+                    "invalid UTF-8 at byte " + std::to_string(invalid_at + 1)
+                        + (utf16_mark ? " (the file starts with a UTF-16 byte-order mark; it must be UTF-8)"
+                                      : ""));
+            }
+            // Cutting the text at a NUL would silently drop the rest; a NUL mostly means UTF-16.
+            if (nul)
+                fail(name, line_of(nul_at),
+                    "NUL byte at byte " + std::to_string(nul_at + 1)
+                        + " (is the file UTF-16? it must be UTF-8)");
+        }
+
+        // Keeps the check a stretch ahead of offset.
+        void keep_ahead_of(std::size_t offset)
+        {
+            if (offset + stretch / 2 > checked)
+                check_until(std::max(offset, checked) + stretch);
+        }
+    };
+
     // Appends to one column's text. Most fields are a few bytes long, and std::string::append, out of
     // line, cost more than the copy itself; so the string is grown ahead of the writes, a window at a
     // time, and a short field is copied as one block. Pages beyond the window are never touched, so an
@@ -118,7 +216,7 @@ namespace {
         std::size_t size = 0;
 
         static constexpr std::size_t block = 16;
-        static constexpr std::size_t window = std::size_t {1} << 20;
+        static constexpr std::size_t window = std::size_t {64} << 10;
 
         [[gnu::noinline]] void make_room(std::size_t n)
         {
@@ -165,6 +263,8 @@ namespace {
         const char *begin;
         const char *end;
         const char *p;
+        encoding_check *encoding;
+        stop_finder stops {};
 
         std::size_t line_of(const char *where) const
         {
@@ -198,9 +298,9 @@ namespace {
                 return;
             }
             const char *start = p;
-            p = find_unquoted_stop(p, end);
+            p = stops.next(p, end);
             while (p < end && *p == '\r' && !at_line_end())
-                p = find_unquoted_stop(p + 1, end);
+                p = stops.next(p + 1, end);
             out.append(start, static_cast<std::size_t>(p - start), end);
         }
 
@@ -246,8 +346,9 @@ namespace {
                 const std::size_t rows = projected(column.ends.size());
                 column.text.reserve(text_size + text_size / 4 + 64);
                 column.ends.reserve(rows + rows / 4 + 64);
-                advise_huge_pages(column.text.data(), column.text.capacity());
-                advise_huge_pages(column.ends.data(), column.ends.capacity() * sizeof(std::uint32_t));
+                prepare_buffer(column.text.data(), column.text.capacity(), text_size);
+                prepare_buffer(column.ends.data(), column.ends.capacity() * sizeof(std::uint32_t),
+                    rows * sizeof(std::uint32_t));
             }
         }
 
@@ -315,6 +416,7 @@ namespace {
             const char *body_start = p;
             std::string extra;
             for (;;) {
+                encoding->keep_ahead_of(static_cast<std::size_t>(p - begin));
                 skip_blank_lines();
                 if (p == end)
                     break;
@@ -343,38 +445,23 @@ namespace {
         }
     };
 
-    void check_encoding(std::string_view text, std::string_view name)
-    {
-        const auto *nul = static_cast<const char *>(std::memchr(text.data(), '\0', text.size()));
-        const std::size_t nul_at = nul ? static_cast<std::size_t>(nul - text.data()) : std::string_view::npos;
-        const std::size_t invalid_at = find_invalid_utf8(text.substr(0, nul_at));
-        const auto line_of = [text](std::size_t at) {
-            return 1
-                + static_cast<std::size_t>(
-                    std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-        };
-        if (invalid_at != std::string_view::npos) {
-            const bool utf16_mark =
-                invalid_at == 0 && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"));
-            fail(name, line_of(invalid_at),
-                "invalid UTF-8 at byte " + std::to_string(invalid_at + 1)
-                    + (utf16_mark ? " (the file starts with a UTF-16 byte-order mark; it must be UTF-8)"
-                                  : ""));
-        }
-        // Cutting the text at a NUL would silently drop the rest; a NUL mostly means UTF-16.
-        if (nul)
-            fail(name, line_of(nul_at),
-                "NUL byte at byte " + std::to_string(nul_at + 1) + " (is the file UTF-16? it must be UTF-8)");
-    }
-
     LexiconTable parse_records(std::string_view text, std::string_view name)
     {
         // An empty view may have no data pointer, which memchr must not see.
         if (text.empty())
             fail(name, "no header line (the file is empty)");
-        check_encoding(text, name);
-        csv_parser parser {name, text.data(), text.data() + text.size(), text.data()};
-        return parser.parse();
+        encoding_check encoding {text, name};
+        encoding.keep_ahead_of(0);
+        csv_parser parser {name, text.data(), text.data() + text.size(), text.data(), &encoding};
+        try {
+            LexiconTable table = parser.parse();
+            encoding.check_until(text.size());
+            return table;
+        } catch (const csv_error &) {
+            // A fault of encoding later in the text is the better answer: it says why the rest went wrong.
+            encoding.check_until(text.size());
+            throw;
+        }
     }
 
     // The lowercased copies are part of reading a file: a column too large for them fails the load.
@@ -399,60 +486,16 @@ namespace {
         ~file_closer() { ::close(fd); }
     };
 
-    struct unmapper
-    {
-        std::size_t size;
-
-        void operator()(char *data) const { ::munmap(data, size); }
-    };
-
-    // A file's bytes: mapped where it is a regular file, else read into a buffer.
     struct file_contents
     {
-        std::unique_ptr<char, unmapper> mapping {nullptr, unmapper {0}};
-        std::unique_ptr<char[]> buffer;
+        std::unique_ptr<char[]> data;
         std::size_t size = 0;
 
-        std::string_view text() const { return {mapping ? mapping.get() : buffer.get(), size}; }
+        std::string_view text() const { return {data.get(), size}; }
     };
 
-    // Mapping a file that is in the page cache costs a fraction of reading it: read() copies every byte
-    // into fresh pages, which must first be faulted in and zeroed. The mapping is private and read-only,
-    // and populated at once, so that the parse takes no page faults of its own.
-    bool map_whole_file(int fd, std::size_t size, file_contents &contents)
-    {
-        void *data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (data == MAP_FAILED)
-            return false;
-        contents.mapping = std::unique_ptr<char, unmapper>(static_cast<char *>(data), unmapper {size});
-        contents.size = size;
-        return true;
-    }
-
-    void read_into_buffer(int fd, std::size_t size_hint, file_contents &contents, std::string_view name)
-    {
-        // One byte beyond the size lets the read that sees the end of the file land without a regrowth.
-        std::size_t capacity = size_hint > 0 ? size_hint + 1 : 65536;
-        contents.buffer = std::make_unique_for_overwrite<char[]>(capacity);
-        for (;;) {
-            if (contents.size == capacity) {
-                capacity *= 2;
-                auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-                std::memcpy(grown.get(), contents.buffer.get(), contents.size);
-                contents.buffer = std::move(grown);
-            }
-            const ssize_t got = ::read(fd, contents.buffer.get() + contents.size, capacity - contents.size);
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail_read(name, errno);
-            }
-            if (got == 0)
-                break;
-            contents.size += static_cast<std::size_t>(got);
-        }
-    }
-
+    // Read, not mapped: on a virtual machine the faults of a mapping's pages cost four times the copy
+    // into a buffer of huge pages (40 ms against 11 for 100 MB, measured).
     file_contents read_whole_file(const std::filesystem::path &path, std::string_view name)
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -462,12 +505,27 @@ namespace {
         struct stat info;
         if (::fstat(fd, &info) != 0)
             fail_read(name, errno);
-        file_contents contents;
-        const auto size = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
-        // A pipe or a file in /proc has no size to map; a folder is refused by the read that follows.
-        if (S_ISREG(info.st_mode) && size > 0 && map_whole_file(fd, size, contents))
-            return contents;
-        read_into_buffer(fd, size, contents, name);
+        // One byte beyond the size lets the read that sees the end of the file land without a regrowth.
+        std::size_t capacity = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
+        file_contents contents {std::make_unique_for_overwrite<char[]>(capacity), 0};
+        prepare_buffer(contents.data.get(), capacity, capacity);
+        for (;;) {
+            if (contents.size == capacity) {
+                capacity *= 2;
+                auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+                std::memcpy(grown.get(), contents.data.get(), contents.size);
+                contents.data = std::move(grown);
+            }
+            const ssize_t got = ::read(fd, contents.data.get() + contents.size, capacity - contents.size);
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                fail_read(name, errno);
+            }
+            if (got == 0)
+                break;
+            contents.size += static_cast<std::size_t>(got);
+        }
         return contents;
     }
 

@@ -168,7 +168,7 @@ namespace {
         void fold_from(std::size_t first)
         {
             out.reserve(cells.text.size() + cells.text.size() / 32 + 64);
-            advise_huge_pages(out.data(), out.capacity());
+            prepare_buffer(out.data(), out.capacity(), cells.text.size());
             make_room(16);
             std::memcpy(out.data(), cells.text.data(), first);
             in = at = first;

@@ -6,8 +6,9 @@
 
 namespace lexicon {
 
-/// Asks for transparent huge pages over the whole 2 MiB pages inside [data, data + size). Only advice:
-/// nothing is made resident and the buffer works the same where the kernel declines.
-void advise_huge_pages(const void *data, std::size_t size);
+/// Readies a large fresh buffer of capacity bytes, of which about expected will be written: transparent
+/// huge pages over its whole 2 MiB pages, and the small pages of the head before them made resident in
+/// one call. Only advice: the buffer works the same where the kernel declines.
+void prepare_buffer(const void *data, std::size_t capacity, std::size_t expected);
 
 } // namespace lexicon

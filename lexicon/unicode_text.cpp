@@ -207,10 +207,16 @@ std::size_t code_point_count(std::string_view text)
 
 std::size_t find_invalid_utf8(std::string_view text)
 {
+    std::size_t from = 0;
+    return find_invalid_utf8(text, from, text.size());
+}
+
+std::size_t find_invalid_utf8(std::string_view text, std::size_t &from, std::size_t until)
+{
     const auto *s = reinterpret_cast<const unsigned char *>(text.data());
     const std::size_t n = text.size();
-    std::size_t i = 0;
-    while ((i += non_ascii_offset(text.data() + i, n - i)) < n) {
+    std::size_t &i = from;
+    while ((i += non_ascii_offset(text.data() + i, until - i)) < until) {
         const unsigned char b = s[i];
         // Well-formed sequences as the Unicode standard's table of UTF-8 byte sequences lists them.
         std::size_t length;

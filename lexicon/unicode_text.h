@@ -77,4 +77,9 @@ std::size_t code_point_count(std::string_view text);
 /// surrogates are not well-formed), or npos when the whole text is valid.
 std::size_t find_invalid_utf8(std::string_view text);
 
+/// find_invalid_utf8 for the sequences that start in [from, until), each read whole from text even where
+/// it runs past until, so that a long text can be checked a stretch at a time. Advances from past the
+/// sequences found well-formed: to until or a little beyond, or to the ill-formed one.
+std::size_t find_invalid_utf8(std::string_view text, std::size_t &from, std::size_t until);
+
 } // namespace lexicon
