@@ -78,6 +78,32 @@ namespace {
         return i;
     }
 
+    constexpr std::size_t ascii_block = 16;
+
+    void lowercase_ascii_letters_copy(const char *in, char *out, std::size_t n)
+    {
+        std::memcpy(out, in, n);
+        lowercase_ascii_letters(out, n);
+    }
+
+    // Copies the ascii_block bytes at in to out with the ASCII letters lowercased, and returns how many
+    // of them come before the first byte that is not ASCII (all of them where there is none).
+    std::size_t lowercase_ascii_block(const char *in, char *out)
+    {
+#if defined(__SSE2__)
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        const __m128i upper = _mm_and_si128(
+            _mm_cmpgt_epi8(chunk, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(chunk, _mm_set1_epi8('Z' + 1)));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i *>(out), _mm_or_si128(chunk, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+        return high ? static_cast<std::size_t>(std::countr_zero(high)) : ascii_block;
+#else
+        lowercase_ascii_letters_copy(in, out, ascii_block);
+        return non_ascii_offset(in, ascii_block);
+#endif
+    }
+
     // Offset of the first byte of text that lowercasing changes, or npos: one pass, since most columns
     // (the meanings, mostly) are lowercase already and need no copy.
     std::size_t first_change(std::string_view text, const std::vector<char32_t> &table)
@@ -157,7 +183,7 @@ namespace {
                 ends_done = row;
             }
             in = cell_end;
-            make_room(lower.size() + 16);
+            make_room(lower.size() + ascii_block);
             std::memcpy(out.data() + at, lower.data(), lower.size());
             at += lower.size();
             check_size(at);
@@ -169,19 +195,26 @@ namespace {
         {
             out.reserve(cells.text.size() + cells.text.size() / 32 + 64);
             prepare_buffer(out.data(), out.capacity(), cells.text.size());
-            make_room(16);
+            make_room(ascii_block);
             std::memcpy(out.data(), cells.text.data(), first);
             in = at = first;
             const char *text = cells.text.data();
             const std::size_t size = cells.text.size();
+            // A block at a time, stored whole even when a code point that is not ASCII cuts it short: the
+            // forms columns hold one every few bytes, where a call per run would cost more than the bytes.
             while (in < size) {
-                const std::size_t run = non_ascii_offset(text + in, size - in);
-                std::memcpy(out.data() + at, text + in, run);
-                lowercase_ascii_letters(out.data() + at, run);
-                in += run;
-                at += run;
-                if (in == size)
-                    break;
+                if (size - in >= ascii_block) {
+                    const std::size_t run = lowercase_ascii_block(text + in, out.data() + at);
+                    in += run;
+                    at += run;
+                    if (run == ascii_block)
+                        continue;
+                } else if (!(static_cast<unsigned char>(text[in]) & 0x80)) {
+                    lowercase_ascii_letters_copy(text + in, out.data() + at, 1);
+                    ++in;
+                    ++at;
+                    continue;
+                }
                 const code_point c = decode_utf8(text + in);
                 if (const char32_t lower = same_length_lowercase(table, c)) {
                     put_utf8(out.data() + at, lower);

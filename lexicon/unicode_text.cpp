@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/unicode_text.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -107,28 +108,6 @@ std::string fold_case(std::string_view text)
     return out;
 }
 
-void put_utf8(char *out, char32_t cp)
-{
-    const auto byte = [](char32_t bits) {
-        return static_cast<char>(bits);
-    };
-    if (cp < 0x80) {
-        out[0] = byte(cp);
-    } else if (cp < 0x800) {
-        out[0] = byte(0xC0 | (cp >> 6));
-        out[1] = byte(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out[0] = byte(0xE0 | (cp >> 12));
-        out[1] = byte(0x80 | ((cp >> 6) & 0x3F));
-        out[2] = byte(0x80 | (cp & 0x3F));
-    } else {
-        out[0] = byte(0xF0 | (cp >> 18));
-        out[1] = byte(0x80 | ((cp >> 12) & 0x3F));
-        out[2] = byte(0x80 | ((cp >> 6) & 0x3F));
-        out[3] = byte(0x80 | (cp & 0x3F));
-    }
-}
-
 std::string utf8_of(char32_t cp)
 {
     std::string out(utf8_length(cp), '\0');
@@ -216,7 +195,15 @@ std::size_t find_invalid_utf8(std::string_view text, std::size_t &from, std::siz
     const auto *s = reinterpret_cast<const unsigned char *>(text.data());
     const std::size_t n = text.size();
     std::size_t &i = from;
-    while ((i += non_ascii_offset(text.data() + i, until - i)) < until) {
+    for (;;) {
+        // A few bytes one by one before the block scan: in the forms, the next letter that is not ASCII
+        // is rarely far.
+        for (const std::size_t near = std::min(until, i + 8); i < near && s[i] < 0x80;)
+            ++i;
+        if (i < until && s[i] < 0x80)
+            i += non_ascii_offset(text.data() + i, until - i);
+        if (i >= until)
+            break;
         const unsigned char b = s[i];
         // Well-formed sequences as the Unicode standard's table of UTF-8 byte sequences lists them.
         std::size_t length;

@@ -39,7 +39,27 @@ inline std::size_t utf8_length(char32_t cp)
 }
 
 /// Writes cp as UTF-8 at out, which has room for utf8_length(cp) bytes.
-void put_utf8(char *out, char32_t cp);
+inline void put_utf8(char *out, char32_t cp)
+{
+    const auto byte = [](char32_t bits) {
+        return static_cast<char>(bits);
+    };
+    if (cp < 0x80) {
+        out[0] = byte(cp);
+    } else if (cp < 0x800) {
+        out[0] = byte(0xC0 | (cp >> 6));
+        out[1] = byte(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out[0] = byte(0xE0 | (cp >> 12));
+        out[1] = byte(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = byte(0x80 | (cp & 0x3F));
+    } else {
+        out[0] = byte(0xF0 | (cp >> 18));
+        out[1] = byte(0x80 | ((cp >> 12) & 0x3F));
+        out[2] = byte(0x80 | ((cp >> 6) & 0x3F));
+        out[3] = byte(0x80 | (cp & 0x3F));
+    }
+}
 
 /// cp as UTF-8.
 std::string utf8_of(char32_t cp);
