@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -156,47 +157,138 @@ namespace {
         return written;
     }
 
-    // Checks a text for invalid UTF-8 and NUL bytes a stretch at a time, a little ahead of the parse, so
-    // that the parse reads bytes still in the cache: one pass over a large file from memory instead of
-    // three. The first fault in the text is the one reported, whatever the parse has met before it.
+    // The text the parser sees: all of it at once, or a file read a piece at a time into one buffer that
+    // stays in the cache, so that a large file is neither copied whole into fresh memory (its pages
+    // faulted in and zeroed first) nor read back from memory by each pass. A window of a text read in
+    // pieces ends after its last line feed: a record can then run past it only inside a quoted field.
+    struct text_window
+    {
+        std::function<std::size_t(char *, std::size_t)> read_some; ///< at most n bytes into out; 0 at the end
+        std::function<std::size_t(std::size_t)> line_feeds_before; ///< in the whole text, for messages
+        std::size_t piece = 0; ///< bytes asked of read_some at a time
+        std::unique_ptr<char[]> buffer;
+        std::size_t capacity = 0;
+        const char *data = nullptr;
+        std::size_t base = 0; ///< offset in the text of data[0]
+        std::size_t size = 0; ///< bytes held in data
+        std::size_t end = 0; ///< where the parser's view of data ends
+        bool at_end = true; ///< data holds the rest of the text
+
+        void grow(std::size_t needed)
+        {
+            capacity = std::max({needed, 2 * capacity, 2 * piece});
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            if (size > 0)
+                std::memcpy(grown.get(), buffer.get(), size);
+            buffer = std::move(grown);
+            data = buffer.get();
+        }
+
+        // Drops the bytes before keep and reads on, until the new bytes hold a line feed or the text ends.
+        // When nothing before keep is dropped, as many bytes as are held are read first, so that a quoted
+        // field longer than a piece is parsed again a logarithmic number of times, not once a piece.
+        // Returns false when the text had already ended.
+        bool advance(std::size_t keep)
+        {
+            if (at_end)
+                return false;
+            if (keep > 0) {
+                std::memmove(buffer.get(), buffer.get() + keep, size - keep);
+                base += keep;
+                size -= keep;
+            }
+            const std::size_t wanted = keep == 0 ? std::max(size, piece) : piece;
+            std::size_t fresh = 0;
+            for (;;) {
+                if (capacity - size < piece)
+                    grow(size + piece);
+                const std::size_t got = read_some(buffer.get() + size, std::min(piece, capacity - size));
+                if (got == 0) {
+                    at_end = true;
+                    end = size;
+                    return true;
+                }
+                const char *line_feed = static_cast<const char *>(::memrchr(buffer.get() + size, '\n', got));
+                size += got;
+                fresh += got;
+                if (line_feed && fresh >= wanted) {
+                    end = static_cast<std::size_t>(line_feed - buffer.get()) + 1;
+                    return true;
+                }
+                if (line_feed)
+                    end = static_cast<std::size_t>(line_feed - buffer.get()) + 1;
+            }
+        }
+    };
+
+    text_window whole_text_window(std::string_view text)
+    {
+        text_window window;
+        window.line_feeds_before = [text](std::size_t at) {
+            return static_cast<std::size_t>(
+                std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        };
+        window.data = text.data();
+        window.size = window.end = text.size();
+        return window;
+    }
+
+    // A window that has read nothing yet; advance(0) reads the first piece.
+    text_window piecewise_window(std::size_t piece, std::function<std::size_t(char *, std::size_t)> read_some,
+        std::function<std::size_t(std::size_t)> line_feeds_before)
+    {
+        text_window window;
+        window.read_some = std::move(read_some);
+        window.line_feeds_before = std::move(line_feeds_before);
+        window.piece = std::max<std::size_t>(piece, 1);
+        window.at_end = false;
+        window.grow(0);
+        return window;
+    }
+
+    // Checks the text for invalid UTF-8 and NUL bytes a stretch at a time, a little ahead of the parse,
+    // so that the parse reads bytes still in the cache. The first fault in the text is the one reported,
+    // whatever the parse has met before it.
     struct encoding_check
     {
-        std::string_view text;
+        const text_window &window;
         std::string_view name;
-        std::size_t checked = 0; ///< every byte before it is well-formed and not NUL
+        std::size_t checked = 0; ///< every byte of the text before it is well-formed and not NUL
 
         static constexpr std::size_t stretch = std::size_t {128} << 10;
 
-        std::size_t line_of(std::size_t at) const
-        {
-            return 1
-                + static_cast<std::size_t>(
-                    std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-        }
+        std::size_t line_of(std::size_t at) const { return 1 + window.line_feeds_before(at); }
 
+        // Checks the text up to until, or to the end of the window.
         void check_until(std::size_t until)
         {
-            until = std::min(until, text.size());
-            if (checked >= until)
+            const std::string_view text(window.data, window.end);
+            until = std::min(until - window.base, text.size());
+            std::size_t from = checked - window.base;
+            if (from >= until)
                 return;
-            const auto *nul =
-                static_cast<const char *>(std::memchr(text.data() + checked, '\0', until - checked));
+            const auto *nul = static_cast<const char *>(std::memchr(text.data() + from, '\0', until - from));
             const std::size_t nul_at = nul ? static_cast<std::size_t>(nul - text.data()) : until;
-            const std::size_t invalid_at = find_invalid_utf8(text, checked, nul_at);
+            const std::size_t invalid_at = find_invalid_utf8(text, from, nul_at);
+            checked = window.base + from;
             if (invalid_at != std::string_view::npos) {
+                const std::size_t at = window.base + invalid_at;
                 const bool utf16_mark =
-                    invalid_at == 0 && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"));
-                fail(name, line_of(invalid_at),
-                    "invalid UTF-8 at byte " + std::to_string(invalid_at + 1)
+                    at == 0 && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"));
+                fail(name, line_of(at),
+                    "invalid UTF-8 at byte " + std::to_string(at + 1)
                         + (utf16_mark ? " (the file starts with a UTF-16 byte-order mark; it must be UTF-8)"
                                       : ""));
             }
             // Cutting the text at a NUL would silently drop the rest; a NUL mostly means UTF-16.
-            if (nul)
-                fail(name, line_of(nul_at),
-                    "NUL byte at byte " + std::to_string(nul_at + 1)
-                        + " (is the file UTF-16? it must be UTF-8)");
+            if (nul) {
+                const std::size_t at = window.base + nul_at;
+                fail(name, line_of(at),
+                    "NUL byte at byte " + std::to_string(at + 1) + " (is the file UTF-16? it must be UTF-8)");
+            }
         }
+
+        void check_window() { check_until(window.base + window.end); }
 
         // Keeps the check a stretch ahead of offset.
         void keep_ahead_of(std::size_t offset)
@@ -257,23 +349,52 @@ namespace {
         void push_back(char c) { text->push_back(c); }
     };
 
+    // Thrown where a quoted field runs past the window of a text read in pieces: the record is read
+    // again once the window holds more.
+    struct need_more
+    {
+    };
+
     struct csv_parser
     {
         std::string_view name;
-        const char *begin;
-        const char *end;
-        const char *p;
-        encoding_check *encoding;
+        text_window &window;
+        encoding_check &encoding;
+        std::size_t size_hint; ///< the text's size, where it is known beforehand, else 0
+        const char *begin = nullptr;
+        const char *end = nullptr;
+        const char *p = nullptr;
         stop_finder stops {};
 
-        std::size_t line_of(const char *where) const
+        std::size_t offset_of(const char *where) const
         {
-            return 1 + static_cast<std::size_t>(std::count(begin, where, '\n'));
+            return window.base + static_cast<std::size_t>(where - begin);
+        }
+
+        std::size_t line_of(const char *where) const { return encoding.line_of(offset_of(where)); }
+
+        void take_window()
+        {
+            begin = window.data;
+            end = begin + window.end;
+            p = begin;
+            stops = {};
+        }
+
+        // Moves the window on from p, which it keeps; false at the end of the text.
+        bool advance_from_p()
+        {
+            encoding.check_window();
+            if (!window.advance(static_cast<std::size_t>(p - begin)))
+                return false;
+            take_window();
+            return true;
         }
 
         // LF or CRLF ends a line. A CR not followed by LF is an ordinary character: old Mac line ends are
         // long gone, and counting only LF keeps line numbers in messages the ones editors and grep show.
-        // A CR at the very end of the text is taken as a CRLF whose LF was cut off.
+        // A CR at the very end of the text is taken as a CRLF whose LF was cut off. (A window that is not
+        // the end of the text ends in LF, so p + 1 == end is the end of the text.)
         bool at_line_end() const { return *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] == '\n')); }
 
         void skip_line_end()
@@ -286,8 +407,12 @@ namespace {
 
         void skip_blank_lines()
         {
-            while (p < end && at_line_end())
-                skip_line_end();
+            for (;;) {
+                while (p < end && at_line_end())
+                    skip_line_end();
+                if (p < end || !advance_from_p())
+                    return;
+            }
         }
 
         // Appends the field that starts at p to out and leaves p on the ',' or line end after it, or at end.
@@ -312,6 +437,8 @@ namespace {
             for (;;) {
                 const auto *quote =
                     static_cast<const char *>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+                if (!quote && !window.at_end)
+                    throw need_more {};
                 if (!quote)
                     fail(name, line_of(end - 1),
                         "unterminated quoted field (opened on line " + std::to_string(line_of(open)) + ")");
@@ -333,9 +460,13 @@ namespace {
         // file is not copied again and again as they double. Over-estimates cost little: pages never
         // written are never resident.
         void reserve_from_sample(
-            LexiconTable &table, const std::vector<column_writer> &writers, const char *body_start) const
+            LexiconTable &table, const std::vector<column_writer> &writers, std::size_t body_start) const
         {
-            const double scale = static_cast<double>(end - body_start) / static_cast<double>(p - body_start);
+            const std::size_t read = offset_of(p);
+            if (size_hint <= read)
+                return;
+            const double scale =
+                static_cast<double>(size_hint - body_start) / static_cast<double>(read - body_start);
             const auto projected = [scale](std::size_t sampled) {
                 return static_cast<std::size_t>(
                     std::min(static_cast<double>(sampled) * scale, static_cast<double>(max_offset)));
@@ -354,18 +485,26 @@ namespace {
 
         std::vector<std::string> read_header()
         {
-            std::vector<std::string> written;
-            for (std::size_t field = 0;; ++field) {
-                string_writer out {&written.emplace_back()};
-                read_field(out, field + 1);
-                if (p < end && *p == ',') {
-                    ++p;
-                    continue;
+            for (const char *start = p;; p = start) {
+                try {
+                    std::vector<std::string> written;
+                    for (std::size_t field = 0;; ++field) {
+                        string_writer out {&written.emplace_back()};
+                        read_field(out, field + 1);
+                        if (p < end && *p == ',') {
+                            ++p;
+                            continue;
+                        }
+                        break;
+                    }
+                    skip_line_end();
+                    return written;
+                } catch (const need_more &) {
+                    p = start;
+                    advance_from_p();
+                    start = p;
                 }
-                break;
             }
-            skip_line_end();
-            return written;
         }
 
         // Reads one record's fields into the writers and leaves p after its line end. Returns the number
@@ -396,8 +535,11 @@ namespace {
 
         LexiconTable parse()
         {
-            if (begin + 3 <= end && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
+            window.advance(0);
+            take_window();
+            if (end - begin >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
                 p += 3;
+            // A window ends in LF unless it is the whole text, and a BOM holds none.
             if (p == end)
                 fail(name, "no header line (the file is empty)");
             skip_blank_lines();
@@ -413,15 +555,26 @@ namespace {
                 writers.push_back({&column.text});
 
             constexpr std::size_t sample_rows = 1024;
-            const char *body_start = p;
+            const std::size_t body_start = offset_of(p);
             std::string extra;
             for (;;) {
-                encoding->keep_ahead_of(static_cast<std::size_t>(p - begin));
+                encoding.keep_ahead_of(offset_of(p));
                 skip_blank_lines();
                 if (p == end)
                     break;
                 const char *record_start = p;
-                const auto [field_count, extra_has_text] = read_record(writers, extra);
+                std::pair<std::size_t, bool> fields;
+                try {
+                    fields = read_record(writers, extra);
+                } catch (const need_more &) {
+                    // The record's cells so far are dropped, to be read again whole.
+                    for (std::size_t c = 0; c < column_count; ++c)
+                        writers[c].size = table.row_count == 0 ? 0 : table.cells[c].ends.back();
+                    p = record_start;
+                    advance_from_p();
+                    continue;
+                }
+                const auto [field_count, extra_has_text] = fields;
                 // Empty extras are a spreadsheet's trailing commas; a non-empty one would be data lost.
                 if (extra_has_text)
                     fail(name, line_of(record_start),
@@ -445,23 +598,36 @@ namespace {
         }
     };
 
+    // The first fault of encoding in the text is the better answer than a fault of structure before it:
+    // it says why the rest went wrong. So the whole text is checked before a table or an error is given.
+    LexiconTable parse_window(text_window &window, std::string_view name, std::size_t size_hint)
+    {
+        encoding_check encoding {window, name};
+        csv_parser parser {name, window, encoding, size_hint};
+        const auto check_the_rest = [&] {
+            for (;;) {
+                encoding.check_window();
+                if (!window.advance(window.end))
+                    return;
+            }
+        };
+        try {
+            LexiconTable table = parser.parse();
+            check_the_rest();
+            return table;
+        } catch (const csv_error &) {
+            check_the_rest();
+            throw;
+        }
+    }
+
     LexiconTable parse_records(std::string_view text, std::string_view name)
     {
         // An empty view may have no data pointer, which memchr must not see.
         if (text.empty())
             fail(name, "no header line (the file is empty)");
-        encoding_check encoding {text, name};
-        encoding.keep_ahead_of(0);
-        csv_parser parser {name, text.data(), text.data() + text.size(), text.data(), &encoding};
-        try {
-            LexiconTable table = parser.parse();
-            encoding.check_until(text.size());
-            return table;
-        } catch (const csv_error &) {
-            // A fault of encoding later in the text is the better answer: it says why the rest went wrong.
-            encoding.check_until(text.size());
-            throw;
-        }
+        text_window window = whole_text_window(text);
+        return parse_window(window, name, text.size());
     }
 
     // The lowercased copies are part of reading a file: a column too large for them fails the load.
@@ -486,47 +652,32 @@ namespace {
         ~file_closer() { ::close(fd); }
     };
 
-    struct file_contents
+    // Reads at most n bytes of the file into out; 0 at its end.
+    std::size_t read_some(int fd, char *out, std::size_t n, std::string_view name)
     {
-        std::unique_ptr<char[]> data;
-        std::size_t size = 0;
-
-        std::string_view text() const { return {data.get(), size}; }
-    };
-
-    // Read, not mapped: on a virtual machine the faults of a mapping's pages cost four times the copy
-    // into a buffer of huge pages (40 ms against 11 for 100 MB, measured).
-    file_contents read_whole_file(const std::filesystem::path &path, std::string_view name)
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            fail_read(name, errno);
-        const file_closer closer {fd};
-        struct stat info;
-        if (::fstat(fd, &info) != 0)
-            fail_read(name, errno);
-        // One byte beyond the size lets the read that sees the end of the file land without a regrowth.
-        std::size_t capacity = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
-        file_contents contents {std::make_unique_for_overwrite<char[]>(capacity), 0};
-        prepare_buffer(contents.data.get(), capacity, capacity);
         for (;;) {
-            if (contents.size == capacity) {
-                capacity *= 2;
-                auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-                std::memcpy(grown.get(), contents.data.get(), contents.size);
-                contents.data = std::move(grown);
-            }
-            const ssize_t got = ::read(fd, contents.data.get() + contents.size, capacity - contents.size);
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
+            const ssize_t got = ::read(fd, out, n);
+            if (got >= 0)
+                return static_cast<std::size_t>(got);
+            if (errno != EINTR)
                 fail_read(name, errno);
-            }
-            if (got == 0)
-                break;
-            contents.size += static_cast<std::size_t>(got);
         }
-        return contents;
+    }
+
+    // Line feeds in the file before offset, read again from its start: only a message needs them.
+    std::size_t line_feeds_before(int fd, std::size_t offset)
+    {
+        std::vector<char> piece(std::size_t {1} << 16);
+        std::size_t count = 0;
+        for (std::size_t at = 0; at < offset;) {
+            const ssize_t got =
+                ::pread(fd, piece.data(), std::min(piece.size(), offset - at), static_cast<off_t>(at));
+            if (got <= 0)
+                break;
+            count += static_cast<std::size_t>(std::count(piece.begin(), piece.begin() + got, '\n'));
+            at += static_cast<std::size_t>(got);
+        }
+        return count;
     }
 
 } // namespace
@@ -538,14 +689,47 @@ LexiconTable parse_csv(std::string_view text, std::string_view name)
     return table;
 }
 
+LexiconTable parse_csv_in_pieces(std::string_view text, std::string_view name, std::size_t piece_size)
+{
+    std::size_t taken = 0;
+    text_window window = piecewise_window(
+        piece_size,
+        [&](char *out, std::size_t n) {
+            n = std::min(n, text.size() - taken);
+            if (n > 0)
+                std::memcpy(out, text.data() + taken, n);
+            taken += n;
+            return n;
+        },
+        [text](std::size_t at) {
+            return static_cast<std::size_t>(
+                std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        });
+    LexiconTable table = parse_window(window, name, text.size());
+    fold_all_columns(table, name);
+    return table;
+}
+
 LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name)
 {
-    LexiconTable table;
-    {
-        // The file's text goes before folding adds the second copy, to keep the peak near twice the file.
-        const file_contents contents = read_whole_file(path, name);
-        table = parse_records(contents.text(), name);
-    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail_read(name, errno);
+    const file_closer closer {fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        fail_read(name, errno);
+    // A piece of 1 MiB stays in the cache between the read, the check and the parse.
+    text_window window = piecewise_window(
+        std::size_t {1} << 20,
+        [fd, name](char *out, std::size_t n) {
+            return read_some(fd, out, n, name);
+        },
+        [fd](std::size_t at) {
+            return line_feeds_before(fd, at);
+        });
+    LexiconTable table =
+        parse_window(window, name, static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
     fold_all_columns(table, name);
     return table;
 }
