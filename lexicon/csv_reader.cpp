@@ -178,6 +178,7 @@ namespace {
         {
             capacity = std::max({needed, 2 * capacity, 2 * piece});
             auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            prepare_buffer(grown.get(), capacity, capacity);
             if (size > 0)
                 std::memcpy(grown.get(), buffer.get(), size);
             buffer = std::move(grown);
