@@ -53,8 +53,8 @@ namespace {
         return (v - byte_ones) & ~v & byte_highs;
     }
 
-    // The first ',', '\n' or '\r' in [p, end), or end. Several bytes at a time: this loop is most of
-    // the parse, and glosses are long enough for it to pay.
+    // The first ',', '\n' or '\r' in [p, end), or end, several bytes at a time: for the last bytes of a
+    // window, which stop_finder's blocks would overrun, and where there are no vector compares.
     const char *find_unquoted_stop(const char *p, const char *end)
     {
 #if defined(__SSE2__)
