@@ -46,5 +46,5 @@ int main(int argc, char **argv)
         bench_load(state, bom_crlf);
     })->Unit(benchmark::kMillisecond);
     return lexicon_bench::run_benchmarks(
-        {{"load/", "MB_per_s", false, 250}, {"load/", "peak_x_files", true, 3}});
+        {{"load/", "MB_per_s", false, 480}, {"load/", "peak_x_files", true, 3}});
 }

@@ -35,7 +35,7 @@ int main()
     std::printf("files:                      %.1f MB\n", files_mb);
     std::printf("rss before load:            %.1f MB\n", lexicon_bench::megabytes(before));
     // CPU time beside the wall time shows how much of a slow load was waiting for a core on a busy machine.
-    std::printf("load:                       %.3f s, %.0f MB/s (goal >= 250 MB/s); CPU %.3f s\n",
+    std::printf("load:                       %.3f s, %.0f MB/s (goal >= 480 MB/s); CPU %.3f s\n",
         load_time.count(), files_mb / load_time.count(), cpu_seconds);
     std::printf("peak rss after load:        %.1f MB = %.2f x files (goal <= 3 x)\n",
         lexicon_bench::megabytes(after_load), ratio(after_load));

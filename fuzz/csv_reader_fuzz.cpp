@@ -200,6 +200,31 @@ void compare_with_naive(const lexicon::LexiconTable &table, const naive_csv &nai
     }
 }
 
+// Reading in pieces, as a file is read, must give what reading the whole text gives: the same error, or
+// the same buffers.
+void compare_in_pieces(
+    std::string_view text, const lexicon::LexiconTable *whole, const std::string &whole_error)
+{
+    // The last byte picks the piece size, so that the fuzzer can steer where the pieces end.
+    const std::size_t piece = 1 + (text.empty() ? 0 : static_cast<unsigned char>(text.back()) % 64);
+    lexicon::LexiconTable table;
+    try {
+        table = lexicon::parse_csv_in_pieces(text, "fuzz.csv", piece);
+    } catch (const lexicon::csv_error &error) {
+        check(!whole && whole_error == error.what(), "reading in pieces gave another error", piece);
+        return;
+    }
+    check(whole != nullptr, "reading in pieces accepted what the whole text fails", piece);
+    check(table.columns == whole->columns, "reading in pieces gave other columns", piece);
+    check(table.row_count == whole->row_count, "reading in pieces gave another row count", piece);
+    for (std::size_t c = 0; c < table.cells.size(); ++c) {
+        const lexicon::column_cells &a = table.cells[c];
+        const lexicon::column_cells &b = whole->cells[c];
+        check(a.text == b.text && a.ends == b.ends && a.folded == b.folded && a.folded_ends == b.folded_ends,
+            "reading in pieces gave other cells", piece, c);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -218,8 +243,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(message.starts_with("fuzz.csv:"), "error message does not start with the file name");
         check(message.find('\n') == std::string_view::npos, "error message is more than one line");
         check(!naive, "parse_csv rejected text the naive reader accepts");
+        compare_in_pieces(text, nullptr, error.what());
         return 0;
     }
+    compare_in_pieces(text, &table, {});
     check(encoding_ok, "parse_csv accepted invalid UTF-8 or a NUL byte");
     check(naive.has_value(), "parse_csv accepted text the naive reader rejects");
     check_table(table);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/csv_reader.h"
 
+#include "lexicon/folded_columns.h"
+#include "lexicon/huge_pages.h"
 #include "lexicon/unicode_text.h"
 
 #include <algorithm>
@@ -10,13 +12,15 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <memory>
-#include <sys/mman.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <unordered_set>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -27,27 +31,6 @@ namespace lexicon {
 namespace {
 
     constexpr std::size_t max_offset = std::numeric_limits<std::uint32_t>::max();
-
-    // A fresh buffer's pages fault in one at a time, and on a virtual machine each fault is dear: a 110 MB
-    // load spent a third of its time in page faults. Transparent huge pages fault in 2 MiB at once; the
-    // unaligned head before the first of them is filled in one call instead of page by page, as far as
-    // the buffer is expected to be used, so that nothing is made resident that would not be anyway.
-    void prepare_buffer(const void *data, std::size_t capacity, std::size_t expected)
-    {
-        constexpr std::uintptr_t huge_page = std::uintptr_t {2} << 20;
-        static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-        const auto start = reinterpret_cast<std::uintptr_t>(data);
-        const std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
-        const std::uintptr_t last = (start + capacity) & ~(huge_page - 1);
-        if (last > first)
-            ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-        const std::uintptr_t head_start = (start + page - 1) & ~(page - 1);
-        const std::uintptr_t head_end = std::min(first, start + std::min(expected, capacity)) & ~(page - 1);
-        if (head_end > head_start)
-            ::madvise(reinterpret_cast<void *>(head_start), head_end - head_start, MADV_POPULATE_WRITE);
-#endif
-    }
 
     [[noreturn]] void fail(std::string_view name, const std::string &what)
     {
@@ -70,8 +53,8 @@ namespace {
         return (v - byte_ones) & ~v & byte_highs;
     }
 
-    // The first ',', '\n' or '\r' in [p, end), or end. Several bytes at a time: this loop is most of
-    // the parse, and glosses are long enough for it to pay.
+    // The first ',', '\n' or '\r' in [p, end), or end, several bytes at a time: for the last bytes of a
+    // window, which stop_finder's blocks would overrun, and where there are no vector compares.
     const char *find_unquoted_stop(const char *p, const char *end)
     {
 #if defined(__SSE2__)
@@ -104,6 +87,55 @@ namespace {
         return p;
     }
 
+    // Finds the ends of unquoted fields from a bit mask of the stops in 64 bytes at a time: most fields
+    // are a few bytes long, so one block's mask serves several of them, where a search per field would
+    // load and compare the same bytes again.
+    struct stop_finder
+    {
+        const char *block = nullptr;
+        std::uint64_t stops = 0; ///< bit i set where block[i] is ',', '\n' or '\r'
+
+        // The first ',', '\n' or '\r' in [p, end), or end, as find_unquoted_stop.
+        const char *next(const char *p, const char *end)
+        {
+#if defined(__SSE2__)
+            for (;;) {
+                auto offset = static_cast<std::size_t>(
+                    reinterpret_cast<std::uintptr_t>(p) - reinterpret_cast<std::uintptr_t>(block));
+                if (offset >= 64) {
+                    if (end - p < 64)
+                        return find_unquoted_stop(p, end);
+                    load(p);
+                    offset = 0;
+                }
+                if (const std::uint64_t ahead = stops >> offset)
+                    return p + std::countr_zero(ahead);
+                p = block + 64;
+            }
+#else
+            return find_unquoted_stop(p, end);
+#endif
+        }
+
+#if defined(__SSE2__)
+        void load(const char *p)
+        {
+            const __m128i comma = _mm_set1_epi8(',');
+            const __m128i line_feed = _mm_set1_epi8('\n');
+            const __m128i carriage_return = _mm_set1_epi8('\r');
+            block = p;
+            stops = 0;
+            for (int i = 0; i < 4; ++i) {
+                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
+                const __m128i hits =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma), _mm_cmpeq_epi8(chunk, line_feed)),
+                        _mm_cmpeq_epi8(chunk, carriage_return));
+                stops |= std::uint64_t {static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << (16 * i);
+            }
+        }
+#endif
+    };
+
     // Column names as written, except that an empty one becomes "Column N" and a repeat gets " (2)",
     // " (3)"... A generated name never takes a name written elsewhere in the header, so no column hides
     // another and every name that was unique as written stays as written.
@@ -125,21 +157,245 @@ namespace {
         return written;
     }
 
+    // The text the parser sees: all of it at once, or a file read a piece at a time into one buffer that
+    // stays in the cache, so that a large file is neither copied whole into fresh memory (its pages
+    // faulted in and zeroed first) nor read back from memory by each pass. A window of a text read in
+    // pieces ends after its last line feed: a record can then run past it only inside a quoted field.
+    struct text_window
+    {
+        std::function<std::size_t(char *, std::size_t)> read_some; ///< at most n bytes into out; 0 at the end
+        std::function<std::size_t(std::size_t)> line_feeds_before; ///< in the whole text, for messages
+        std::size_t piece = 0; ///< bytes asked of read_some at a time
+        std::unique_ptr<char[]> buffer;
+        std::size_t capacity = 0;
+        const char *data = nullptr;
+        std::size_t base = 0; ///< offset in the text of data[0]
+        std::size_t size = 0; ///< bytes held in data
+        std::size_t end = 0; ///< where the parser's view of data ends
+        bool at_end = true; ///< data holds the rest of the text
+
+        void grow(std::size_t needed)
+        {
+            capacity = std::max({needed, 2 * capacity, 2 * piece});
+            auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+            prepare_buffer(grown.get(), capacity, capacity);
+            if (size > 0)
+                std::memcpy(grown.get(), buffer.get(), size);
+            buffer = std::move(grown);
+            data = buffer.get();
+        }
+
+        // Drops the bytes before keep and reads on, until the new bytes hold a line feed or the text ends.
+        // When nothing before keep is dropped, as many bytes as are held are read first, so that a quoted
+        // field longer than a piece is parsed again a logarithmic number of times, not once a piece.
+        // Returns false when the text had already ended.
+        bool advance(std::size_t keep)
+        {
+            if (at_end)
+                return false;
+            if (keep > 0) {
+                std::memmove(buffer.get(), buffer.get() + keep, size - keep);
+                base += keep;
+                size -= keep;
+            }
+            const std::size_t wanted = keep == 0 ? std::max(size, piece) : piece;
+            std::size_t fresh = 0;
+            for (;;) {
+                if (capacity - size < piece)
+                    grow(size + piece);
+                const std::size_t got = read_some(buffer.get() + size, std::min(piece, capacity - size));
+                if (got == 0) {
+                    at_end = true;
+                    end = size;
+                    return true;
+                }
+                const char *line_feed = static_cast<const char *>(::memrchr(buffer.get() + size, '\n', got));
+                size += got;
+                fresh += got;
+                if (line_feed && fresh >= wanted) {
+                    end = static_cast<std::size_t>(line_feed - buffer.get()) + 1;
+                    return true;
+                }
+                if (line_feed)
+                    end = static_cast<std::size_t>(line_feed - buffer.get()) + 1;
+            }
+        }
+    };
+
+    text_window whole_text_window(std::string_view text)
+    {
+        text_window window;
+        window.line_feeds_before = [text](std::size_t at) {
+            return static_cast<std::size_t>(
+                std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        };
+        window.data = text.data();
+        window.size = window.end = text.size();
+        return window;
+    }
+
+    // A window that has read nothing yet; advance(0) reads the first piece.
+    text_window piecewise_window(std::size_t piece, std::function<std::size_t(char *, std::size_t)> read_some,
+        std::function<std::size_t(std::size_t)> line_feeds_before)
+    {
+        text_window window;
+        window.read_some = std::move(read_some);
+        window.line_feeds_before = std::move(line_feeds_before);
+        window.piece = std::max<std::size_t>(piece, 1);
+        window.at_end = false;
+        window.grow(0);
+        return window;
+    }
+
+    // Checks the text for invalid UTF-8 and NUL bytes a stretch at a time, a little ahead of the parse,
+    // so that the parse reads bytes still in the cache. The first fault in the text is the one reported,
+    // whatever the parse has met before it.
+    struct encoding_check
+    {
+        const text_window &window;
+        std::string_view name;
+        std::size_t checked = 0; ///< every byte of the text before it is well-formed and not NUL
+
+        static constexpr std::size_t stretch = std::size_t {128} << 10;
+
+        std::size_t line_of(std::size_t at) const { return 1 + window.line_feeds_before(at); }
+
+        // Checks the text up to until, or to the end of the window.
+        void check_until(std::size_t until)
+        {
+            const std::string_view text(window.data, window.end);
+            until = std::min(until - window.base, text.size());
+            std::size_t from = checked - window.base;
+            if (from >= until)
+                return;
+            const auto *nul = static_cast<const char *>(std::memchr(text.data() + from, '\0', until - from));
+            const std::size_t nul_at = nul ? static_cast<std::size_t>(nul - text.data()) : until;
+            const std::size_t invalid_at = find_invalid_utf8(text, from, nul_at);
+            checked = window.base + from;
+            if (invalid_at != std::string_view::npos) {
+                const std::size_t at = window.base + invalid_at;
+                const bool utf16_mark =
+                    at == 0 && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"));
+                fail(name, line_of(at),
+                    "invalid UTF-8 at byte " + std::to_string(at + 1)
+                        + (utf16_mark ? " (the file starts with a UTF-16 byte-order mark; it must be UTF-8)"
+                                      : ""));
+            }
+            // Cutting the text at a NUL would silently drop the rest; a NUL mostly means UTF-16.
+            if (nul) {
+                const std::size_t at = window.base + nul_at;
+                fail(name, line_of(at),
+                    "NUL byte at byte " + std::to_string(at + 1) + " (is the file UTF-16? it must be UTF-8)");
+            }
+        }
+
+        void check_window() { check_until(window.base + window.end); }
+
+        // Keeps the check a stretch ahead of offset.
+        void keep_ahead_of(std::size_t offset)
+        {
+            if (offset + stretch / 2 > checked)
+                check_until(std::max(offset, checked) + stretch);
+        }
+    };
+
+    // Appends to one column's text. Most fields are a few bytes long, and std::string::append, out of
+    // line, cost more than the copy itself; so the string is grown ahead of the writes, a window at a
+    // time, and a short field is copied as one block. Pages beyond the window are never touched, so an
+    // over-estimated reserve costs no memory. finish() cuts the text to what was written.
+    struct column_writer
+    {
+        std::string *text;
+        std::size_t size = 0;
+
+        static constexpr std::size_t block = 16;
+        static constexpr std::size_t window = std::size_t {64} << 10;
+
+        [[gnu::noinline]] void make_room(std::size_t n)
+        {
+            const std::size_t needed = size + n + block;
+            text->resize(std::max(needed, std::min(text->capacity(), text->size() + window)));
+        }
+
+        // Copies [p, p + n); end is where the readable input ends, which the block copy must not pass.
+        void append(const char *p, std::size_t n, const char *end)
+        {
+            if (text->size() - size < n + block)
+                make_room(n);
+            char *out = text->data() + size;
+            if (n <= block && end - p >= static_cast<std::ptrdiff_t>(block))
+                std::memcpy(out, p, block);
+            else
+                std::memcpy(out, p, n);
+            size += n;
+        }
+
+        void push_back(char c)
+        {
+            if (text->size() - size < 1 + block)
+                make_room(1);
+            (*text)[size++] = c;
+        }
+
+        void finish() const { text->resize(size); }
+    };
+
+    // The header's and the extra fields' text, through the same interface as a column_writer.
+    struct string_writer
+    {
+        std::string *text;
+
+        void append(const char *p, std::size_t n, const char *) { text->append(p, n); }
+
+        void push_back(char c) { text->push_back(c); }
+    };
+
+    // Thrown where a quoted field runs past the window of a text read in pieces: the record is read
+    // again once the window holds more.
+    struct need_more
+    {
+    };
+
     struct csv_parser
     {
         std::string_view name;
-        const char *begin;
-        const char *end;
-        const char *p;
+        text_window &window;
+        encoding_check &encoding;
+        std::size_t size_hint; ///< the text's size, where it is known beforehand, else 0
+        const char *begin = nullptr;
+        const char *end = nullptr;
+        const char *p = nullptr;
+        stop_finder stops {};
 
-        std::size_t line_of(const char *where) const
+        std::size_t offset_of(const char *where) const
         {
-            return 1 + static_cast<std::size_t>(std::count(begin, where, '\n'));
+            return window.base + static_cast<std::size_t>(where - begin);
+        }
+
+        std::size_t line_of(const char *where) const { return encoding.line_of(offset_of(where)); }
+
+        void take_window()
+        {
+            begin = window.data;
+            end = begin + window.end;
+            p = begin;
+            stops = {};
+        }
+
+        // Moves the window on from p, which it keeps; false at the end of the text.
+        bool advance_from_p()
+        {
+            encoding.check_window();
+            if (!window.advance(static_cast<std::size_t>(p - begin)))
+                return false;
+            take_window();
+            return true;
         }
 
         // LF or CRLF ends a line. A CR not followed by LF is an ordinary character: old Mac line ends are
         // long gone, and counting only LF keeps line numbers in messages the ones editors and grep show.
-        // A CR at the very end of the text is taken as a CRLF whose LF was cut off.
+        // A CR at the very end of the text is taken as a CRLF whose LF was cut off. (A window that is not
+        // the end of the text ends in LF, so p + 1 == end is the end of the text.)
         bool at_line_end() const { return *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] == '\n')); }
 
         void skip_line_end()
@@ -152,35 +408,42 @@ namespace {
 
         void skip_blank_lines()
         {
-            while (p < end && at_line_end())
-                skip_line_end();
+            for (;;) {
+                while (p < end && at_line_end())
+                    skip_line_end();
+                if (p < end || !advance_from_p())
+                    return;
+            }
         }
 
         // Appends the field that starts at p to out and leaves p on the ',' or line end after it, or at end.
-        void read_field(std::string &out, std::size_t field_number)
+        template <typename Writer> void read_field(Writer &out, std::size_t field_number)
         {
             if (p < end && *p == '"') {
                 read_quoted_field(out, field_number);
                 return;
             }
             const char *start = p;
-            p = find_unquoted_stop(p, end);
+            p = stops.next(p, end);
             while (p < end && *p == '\r' && !at_line_end())
-                p = find_unquoted_stop(p + 1, end);
-            out.append(start, static_cast<std::size_t>(p - start));
+                p = stops.next(p + 1, end);
+            out.append(start, static_cast<std::size_t>(p - start), end);
         }
 
         // Out of line, so that the rarer quoted path and its errors leave the unquoted one lean.
-        [[gnu::noinline]] void read_quoted_field(std::string &out, std::size_t field_number)
+        template <typename Writer>
+        [[gnu::noinline]] void read_quoted_field(Writer &out, std::size_t field_number)
         {
             const char *open = p++;
             for (;;) {
                 const auto *quote =
                     static_cast<const char *>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+                if (!quote && !window.at_end)
+                    throw need_more {};
                 if (!quote)
                     fail(name, line_of(end - 1),
                         "unterminated quoted field (opened on line " + std::to_string(line_of(open)) + ")");
-                out.append(p, static_cast<std::size_t>(quote - p));
+                out.append(p, static_cast<std::size_t>(quote - p), end);
                 p = quote + 1;
                 if (p < end && *p == '"') {
                     out.push_back('"');
@@ -194,32 +457,24 @@ namespace {
                     "text after the closing quote of field " + std::to_string(field_number));
         }
 
-        // Reads fields up to the end of the record and leaves p after its line end.
-        template <typename Sink> void read_record(Sink &&field_sink)
-        {
-            for (std::size_t field = 0;; ++field) {
-                field_sink(field);
-                if (p < end && *p == ',') {
-                    ++p;
-                    continue;
-                }
-                break;
-            }
-            skip_line_end();
-        }
-
         // Grows the column buffers once, from the share each column took of the first rows, so that a large
         // file is not copied again and again as they double. Over-estimates cost little: pages never
         // written are never resident.
-        void reserve_from_sample(LexiconTable &table, const char *body_start) const
+        void reserve_from_sample(
+            LexiconTable &table, const std::vector<column_writer> &writers, std::size_t body_start) const
         {
-            const double scale = static_cast<double>(end - body_start) / static_cast<double>(p - body_start);
+            const std::size_t read = offset_of(p);
+            if (size_hint <= read)
+                return;
+            const double scale =
+                static_cast<double>(size_hint - body_start) / static_cast<double>(read - body_start);
             const auto projected = [scale](std::size_t sampled) {
                 return static_cast<std::size_t>(
                     std::min(static_cast<double>(sampled) * scale, static_cast<double>(max_offset)));
             };
-            for (column_cells &column : table.cells) {
-                const std::size_t text_size = projected(column.text.size());
+            for (std::size_t c = 0; c < table.cells.size(); ++c) {
+                column_cells &column = table.cells[c];
+                const std::size_t text_size = projected(writers[c].size);
                 const std::size_t rows = projected(column.ends.size());
                 column.text.reserve(text_size + text_size / 4 + 64);
                 column.ends.reserve(rows + rows / 4 + 64);
@@ -229,46 +484,98 @@ namespace {
             }
         }
 
+        std::vector<std::string> read_header()
+        {
+            for (const char *start = p;; p = start) {
+                try {
+                    std::vector<std::string> written;
+                    for (std::size_t field = 0;; ++field) {
+                        string_writer out {&written.emplace_back()};
+                        read_field(out, field + 1);
+                        if (p < end && *p == ',') {
+                            ++p;
+                            continue;
+                        }
+                        break;
+                    }
+                    skip_line_end();
+                    return written;
+                } catch (const need_more &) {
+                    p = start;
+                    advance_from_p();
+                    start = p;
+                }
+            }
+        }
+
+        // Reads one record's fields into the writers and leaves p after its line end. Returns the number
+        // of fields and whether one beyond the header's holds text.
+        std::pair<std::size_t, bool> read_record(std::vector<column_writer> &writers, std::string &extra)
+        {
+            const std::size_t column_count = writers.size();
+            std::size_t field = 0;
+            bool extra_has_text = false;
+            for (;; ++field) {
+                if (field < column_count) {
+                    read_field(writers[field], field + 1);
+                } else {
+                    extra.clear();
+                    string_writer out {&extra};
+                    read_field(out, field + 1);
+                    extra_has_text |= !extra.empty();
+                }
+                if (p < end && *p == ',') {
+                    ++p;
+                    continue;
+                }
+                break;
+            }
+            skip_line_end();
+            return {field + 1, extra_has_text};
+        }
+
         LexiconTable parse()
         {
-            if (begin + 3 <= end && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
+            window.advance(0);
+            take_window();
+            if (end - begin >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0)
                 p += 3;
+            // A window ends in LF unless it is the whole text, and a BOM holds none.
             if (p == end)
                 fail(name, "no header line (the file is empty)");
             skip_blank_lines();
             if (p == end)
                 fail(name, "no header line (the file holds only blank lines)");
 
-            std::vector<std::string> written;
-            read_record([&](std::size_t field) {
-                written.emplace_back();
-                read_field(written.back(), field + 1);
-            });
             LexiconTable table;
-            table.columns = unique_names(std::move(written));
+            table.columns = unique_names(read_header());
             const std::size_t column_count = table.columns.size();
             table.cells.resize(column_count);
+            std::vector<column_writer> writers;
+            for (column_cells &column : table.cells)
+                writers.push_back({&column.text});
 
             constexpr std::size_t sample_rows = 1024;
-            const char *body_start = p;
+            const std::size_t body_start = offset_of(p);
             std::string extra;
             for (;;) {
+                encoding.keep_ahead_of(offset_of(p));
                 skip_blank_lines();
                 if (p == end)
                     break;
                 const char *record_start = p;
-                std::size_t field_count = 0;
-                bool extra_has_text = false;
-                read_record([&](std::size_t field) {
-                    field_count = field + 1;
-                    if (field < column_count) {
-                        read_field(table.cells[field].text, field + 1);
-                        return;
-                    }
-                    extra.clear();
-                    read_field(extra, field + 1);
-                    extra_has_text |= !extra.empty();
-                });
+                std::pair<std::size_t, bool> fields;
+                try {
+                    fields = read_record(writers, extra);
+                } catch (const need_more &) {
+                    // The record's cells so far are dropped, to be read again whole.
+                    for (std::size_t c = 0; c < column_count; ++c)
+                        writers[c].size = table.row_count == 0 ? 0 : table.cells[c].ends.back();
+                    p = record_start;
+                    advance_from_p();
+                    continue;
+                }
+                const auto [field_count, extra_has_text] = fields;
                 // Empty extras are a spreadsheet's trailing commas; a non-empty one would be data lost.
                 if (extra_has_text)
                     fail(name, line_of(record_start),
@@ -277,41 +584,42 @@ namespace {
                 if (table.row_count == max_offset)
                     fail(name, line_of(record_start), "too many records (more than 4294967295)");
                 for (std::size_t c = 0; c < column_count; ++c) {
-                    column_cells &column = table.cells[c];
-                    if (column.text.size() > max_offset)
+                    const std::size_t size = writers[c].size;
+                    if (size > max_offset)
                         fail(name, line_of(record_start),
                             "column " + std::to_string(c + 1) + " is too large (more than 4 GiB of text)");
-                    column.ends.push_back(static_cast<std::uint32_t>(column.text.size()));
+                    table.cells[c].ends.push_back(static_cast<std::uint32_t>(size));
                 }
                 if (++table.row_count == sample_rows)
-                    reserve_from_sample(table, body_start);
+                    reserve_from_sample(table, writers, body_start);
             }
+            for (const column_writer &writer : writers)
+                writer.finish();
             return table;
         }
     };
 
-    void check_encoding(std::string_view text, std::string_view name)
+    // The first fault of encoding in the text is the better answer than a fault of structure before it:
+    // it says why the rest went wrong. So the whole text is checked before a table or an error is given.
+    LexiconTable parse_window(text_window &window, std::string_view name, std::size_t size_hint)
     {
-        const auto *nul = static_cast<const char *>(std::memchr(text.data(), '\0', text.size()));
-        const std::size_t nul_at = nul ? static_cast<std::size_t>(nul - text.data()) : std::string_view::npos;
-        const std::size_t invalid_at = find_invalid_utf8(text.substr(0, nul_at));
-        const auto line_of = [text](std::size_t at) {
-            return 1
-                + static_cast<std::size_t>(
-                    std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        encoding_check encoding {window, name};
+        csv_parser parser {name, window, encoding, size_hint};
+        const auto check_the_rest = [&] {
+            for (;;) {
+                encoding.check_window();
+                if (!window.advance(window.end))
+                    return;
+            }
         };
-        if (invalid_at != std::string_view::npos) {
-            const bool utf16_mark =
-                invalid_at == 0 && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"));
-            fail(name, line_of(invalid_at),
-                "invalid UTF-8 at byte " + std::to_string(invalid_at + 1)
-                    + (utf16_mark ? " (the file starts with a UTF-16 byte-order mark; it must be UTF-8)"
-                                  : ""));
+        try {
+            LexiconTable table = parser.parse();
+            check_the_rest();
+            return table;
+        } catch (const csv_error &) {
+            check_the_rest();
+            throw;
         }
-        // Cutting the text at a NUL would silently drop the rest; a NUL mostly means UTF-16.
-        if (nul)
-            fail(name, line_of(nul_at),
-                "NUL byte at byte " + std::to_string(nul_at + 1) + " (is the file UTF-16? it must be UTF-8)");
     }
 
     LexiconTable parse_records(std::string_view text, std::string_view name)
@@ -319,266 +627,18 @@ namespace {
         // An empty view may have no data pointer, which memchr must not see.
         if (text.empty())
             fail(name, "no header line (the file is empty)");
-        check_encoding(text, name);
-        csv_parser parser {name, text.data(), text.data() + text.size(), text.data()};
-        return parser.parse();
+        text_window window = whole_text_window(text);
+        return parse_window(window, name, text.size());
     }
 
-    // Lowercases the ASCII letters in [p, p + n) and leaves every other byte as it is. Several bytes at a
-    // time, since every byte of every cell passes through here.
-    void lowercase_ascii_letters(char *p, std::size_t n)
+    // The lowercased copies are part of reading a file: a column too large for them fails the load.
+    void fold_all_columns(LexiconTable &table, std::string_view name)
     {
-#if defined(__SSE2__)
-        // Bytes compare as signed, so every byte of a multi-byte character is below 'A'.
-        const __m128i before_a = _mm_set1_epi8('A' - 1);
-        const __m128i after_z = _mm_set1_epi8('Z' + 1);
-        const __m128i case_bit = _mm_set1_epi8(0x20);
-        for (; n >= 16; p += 16, n -= 16) {
-            __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            const __m128i upper =
-                _mm_and_si128(_mm_cmpgt_epi8(chunk, before_a), _mm_cmplt_epi8(chunk, after_z));
-            chunk = _mm_or_si128(chunk, _mm_and_si128(upper, case_bit));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(p), chunk);
+        try {
+            fold_columns(table);
+        } catch (const std::length_error &error) {
+            fail(name, error.what());
         }
-#endif
-        // The sums run on the low seven bits of each byte, so none carries into the next.
-        for (; n >= 8; p += 8, n -= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            const std::uint64_t low = word & ~byte_highs;
-            const std::uint64_t from_a = low + byte_ones * (0x80 - 'A'); // high bit set where byte >= 'A'
-            const std::uint64_t past_z = low + byte_ones * (0x80 - 'Z' - 1); // high bit set where byte > 'Z'
-            word |= (from_a & ~past_z & ~word & byte_highs) >> 2; // 0x80 >> 2 is the 0x20 case bit
-            std::memcpy(p, &word, 8);
-        }
-        for (; n > 0; ++p, --n) {
-            if (*p >= 'A' && *p <= 'Z')
-                *p = static_cast<char>(*p + ('a' - 'A'));
-        }
-    }
-
-    // Offset of the first byte of [p, p + n) that is not ASCII, or n.
-    std::size_t non_ascii_offset(const char *p, std::size_t n)
-    {
-        std::size_t i = 0;
-#if defined(__SSE2__)
-        for (; i + 16 <= n; i += 16) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-            if (const auto high = static_cast<unsigned>(_mm_movemask_epi8(chunk)))
-                return i + static_cast<std::size_t>(std::countr_zero(high));
-        }
-#endif
-        if constexpr (std::endian::native == std::endian::little) {
-            for (; i + 8 <= n; i += 8) {
-                std::uint64_t word;
-                std::memcpy(&word, p + i, 8);
-                if (const std::uint64_t high = word & byte_highs)
-                    return i + static_cast<std::size_t>(std::countr_zero(high)) / 8;
-            }
-        }
-        while (i < n && !(static_cast<unsigned char>(p[i]) & 0x80))
-            ++i;
-        return i;
-    }
-
-    // Lowercasing is context-free for every code point below table_end but capital sigma, so those can
-    // be mapped one by one, in place where the length holds; ICU, one cell at a time, costs more than
-    // the whole column's letters. The mapping comes from fold_case itself, a code point at a time; 0
-    // marks one left to it (capital sigma, and U+0130, which becomes two code points).
-    constexpr char32_t table_end = 0x2100;
-
-    std::size_t utf8_length(char32_t cp)
-    {
-        return cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
-    }
-
-    // Writes cp, below U+10000, as UTF-8.
-    void put_utf8(char *out, char32_t cp)
-    {
-        if (cp < 0x80) {
-            out[0] = static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out[0] = static_cast<char>(0xC0 | (cp >> 6));
-            out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out[0] = static_cast<char>(0xE0 | (cp >> 12));
-            out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-
-    struct code_point
-    {
-        char32_t value;
-        std::size_t length;
-    };
-
-    // The code point whose (valid, non-ASCII) UTF-8 starts at p.
-    code_point decode_utf8(const char *p)
-    {
-        const auto *u = reinterpret_cast<const unsigned char *>(p);
-        if (u[0] < 0xE0)
-            return {(char32_t {u[0]} & 0x1F) << 6 | (u[1] & 0x3F), 2};
-        if (u[0] < 0xF0)
-            return {(char32_t {u[0]} & 0x0F) << 12 | (char32_t {u[1]} & 0x3F) << 6 | (u[2] & 0x3F), 3};
-        return {(char32_t {u[0]} & 0x07) << 18 | (char32_t {u[1]} & 0x3F) << 12
-                | (char32_t {u[2]} & 0x3F) << 6 | (u[3] & 0x3F),
-            4};
-    }
-
-    const std::vector<char32_t> &lowercase_table()
-    {
-        static const std::vector<char32_t> table = [] {
-            std::vector<char32_t> built(table_end, 0);
-            for (char32_t cp = 0x80; cp < table_end; ++cp) {
-                char one[3];
-                put_utf8(one, cp);
-                const std::string lower = fold_case(std::string_view(one, utf8_length(cp)));
-                if (cp == 0x3A3 || code_point_count(lower) != 1 || lower.size() > 3)
-                    continue;
-                built[cp] = lower.size() == 1 ? char32_t {static_cast<unsigned char>(lower[0])}
-                                              : decode_utf8(lower.data()).value;
-            }
-            return built;
-        }();
-        return table;
-    }
-
-    // The lowercase of c where the table gives one of the same UTF-8 length, else 0.
-    char32_t same_length_lowercase(const std::vector<char32_t> &table, code_point c)
-    {
-        if (c.value >= table_end)
-            return 0;
-        const char32_t lower = table[c.value];
-        return lower != 0 && utf8_length(lower) == c.length ? lower : 0;
-    }
-
-    // Rows whose cell holds a code point that same_length_lowercase cannot map: fold_case takes those
-    // cells whole.
-    std::vector<std::size_t> rows_for_fold_case(const column_cells &column)
-    {
-        const std::vector<char32_t> &table = lowercase_table();
-        std::vector<std::size_t> rows;
-        const char *text = column.text.data();
-        const std::size_t size = column.text.size();
-        std::size_t i = 0;
-        while ((i += non_ascii_offset(text + i, size - i)) < size) {
-            const code_point c = decode_utf8(text + i);
-            if (same_length_lowercase(table, c) != 0) {
-                i += c.length;
-                continue;
-            }
-            const auto row = static_cast<std::size_t>(
-                std::upper_bound(column.ends.begin(), column.ends.end(), i) - column.ends.begin());
-            rows.push_back(row);
-            i = column.ends[row];
-        }
-        return rows;
-    }
-
-    // Lowercases text in place that holds no code point rows_for_fold_case would pick.
-    void fold_in_place(char *text, std::size_t size)
-    {
-        const std::vector<char32_t> &table = lowercase_table();
-        lowercase_ascii_letters(text, size);
-        std::size_t i = 0;
-        while ((i += non_ascii_offset(text + i, size - i)) < size) {
-            const code_point c = decode_utf8(text + i);
-            put_utf8(text + i, same_length_lowercase(table, c));
-            i += c.length;
-        }
-    }
-
-    // Whether fold_in_place leaves text as it is.
-    bool is_folded(std::string_view text)
-    {
-        const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-        const std::size_t size = text.size();
-        // ASCII capitals first, a block at a time with no early exit inside, so that the loop vectorises.
-        constexpr std::size_t block = 64;
-        std::size_t i = 0;
-        for (; i + block <= size; i += block) {
-            bool capital = false;
-            for (std::size_t j = 0; j < block; ++j)
-                capital |= static_cast<unsigned char>(bytes[i + j] - 'A') < 26;
-            if (capital)
-                return false;
-        }
-        for (; i < size; ++i) {
-            if (static_cast<unsigned char>(bytes[i] - 'A') < 26)
-                return false;
-        }
-        const std::vector<char32_t> &table = lowercase_table();
-        for (i = 0; (i += non_ascii_offset(text.data() + i, size - i)) < size;) {
-            const code_point c = decode_utf8(text.data() + i);
-            if (same_length_lowercase(table, c) != c.value)
-                return false;
-            i += c.length;
-        }
-        return true;
-    }
-
-    // Copies the column and lowercases it in place, in runs of rows between the few cells fold_case
-    // must take whole; within a run the folded row ends are the text's, shifted by any change of length
-    // before it. A column that lowercasing leaves as it is (the meanings, mostly) is not copied, and one
-    // whose cells all keep their lengths keeps no row ends of its own: either would add a column's worth
-    // of memory for nothing.
-    void fold_column(column_cells &column, std::size_t c, std::string_view name)
-    {
-        const std::vector<std::size_t> odd_rows = rows_for_fold_case(column);
-        const std::string_view text = column.text;
-        const std::size_t rows = column.ends.size();
-        if (odd_rows.empty() && is_folded(text))
-            return;
-        // Lowercasing rarely grows text; the slack keeps one growth from copying the whole column.
-        column.folded.reserve(odd_rows.empty() ? text.size() : text.size() + text.size() / 32 + 64);
-        prepare_buffer(column.folded.data(), column.folded.capacity(), text.size());
-        if (!odd_rows.empty()) {
-            column.folded_ends.reserve(rows);
-            prepare_buffer(column.folded_ends.data(), column.folded_ends.capacity() * sizeof(std::uint32_t),
-                rows * sizeof(std::uint32_t));
-            column.folded_ends.assign(column.ends.begin(), column.ends.end());
-        }
-
-        const auto check_size = [&] {
-            if (column.folded.size() > max_offset)
-                fail(name, "column " + std::to_string(c + 1) + " is too large (more than 4 GiB of text)");
-        };
-        std::size_t row = 0;
-        const auto copy_rows_before = [&](std::size_t until) {
-            if (until == row)
-                return;
-            const std::uint32_t from = row == 0 ? 0 : column.ends[row - 1];
-            const std::uint32_t to = column.ends[until - 1];
-            const std::size_t at = column.folded.size();
-            column.folded.append(text.substr(from, to - from));
-            check_size();
-            fold_in_place(column.folded.data() + at, to - from);
-            // Row ends hold until a cell before this run changed its length.
-            if (const auto shift = static_cast<std::int64_t>(at) - from) {
-                for (std::size_t r = row; r < until; ++r)
-                    column.folded_ends[r] = static_cast<std::uint32_t>(column.ends[r] + shift);
-            }
-            row = until;
-        };
-        for (const std::size_t odd_row : odd_rows) {
-            copy_rows_before(odd_row);
-            const std::uint32_t from = row == 0 ? 0 : column.ends[row - 1];
-            try {
-                append_folded(column.folded, text.substr(from, column.ends[row] - from));
-            } catch (const std::length_error &) {
-                fail(name, "a cell of column " + std::to_string(c + 1) + " is too large to lowercase");
-            }
-            check_size();
-            column.folded_ends[row++] = static_cast<std::uint32_t>(column.folded.size());
-        }
-        copy_rows_before(rows);
-    }
-
-    void fold_columns(LexiconTable &table, std::string_view name)
-    {
-        for (std::size_t c = 0; c < table.cells.size(); ++c)
-            fold_column(table.cells[c], c, name);
     }
 
     [[noreturn]] void fail_read(std::string_view name, int error)
@@ -593,43 +653,32 @@ namespace {
         ~file_closer() { ::close(fd); }
     };
 
-    struct file_contents
+    // Reads at most n bytes of the file into out; 0 at its end.
+    std::size_t read_some(int fd, char *out, std::size_t n, std::string_view name)
     {
-        std::unique_ptr<char[]> data;
-        std::size_t size = 0;
-    };
-
-    file_contents read_whole_file(const std::filesystem::path &path, std::string_view name)
-    {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            fail_read(name, errno);
-        const file_closer closer {fd};
-        struct stat info;
-        if (::fstat(fd, &info) != 0)
-            fail_read(name, errno);
-        // One byte beyond the size lets the read that sees the end of the file land without a regrowth.
-        std::size_t capacity = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 65536;
-        file_contents contents {std::make_unique_for_overwrite<char[]>(capacity), 0};
-        prepare_buffer(contents.data.get(), capacity, capacity);
         for (;;) {
-            if (contents.size == capacity) {
-                capacity *= 2;
-                auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-                std::memcpy(grown.get(), contents.data.get(), contents.size);
-                contents.data = std::move(grown);
-            }
-            const ssize_t got = ::read(fd, contents.data.get() + contents.size, capacity - contents.size);
-            if (got < 0) {
-                if (errno == EINTR)
-                    continue;
+            const ssize_t got = ::read(fd, out, n);
+            if (got >= 0)
+                return static_cast<std::size_t>(got);
+            if (errno != EINTR)
                 fail_read(name, errno);
-            }
-            if (got == 0)
-                break;
-            contents.size += static_cast<std::size_t>(got);
         }
-        return contents;
+    }
+
+    // Line feeds in the file before offset, read again from its start: only a message needs them.
+    std::size_t line_feeds_before(int fd, std::size_t offset)
+    {
+        std::vector<char> piece(std::size_t {1} << 16);
+        std::size_t count = 0;
+        for (std::size_t at = 0; at < offset;) {
+            const ssize_t got =
+                ::pread(fd, piece.data(), std::min(piece.size(), offset - at), static_cast<off_t>(at));
+            if (got <= 0)
+                break;
+            count += static_cast<std::size_t>(std::count(piece.begin(), piece.begin() + got, '\n'));
+            at += static_cast<std::size_t>(got);
+        }
+        return count;
     }
 
 } // namespace
@@ -637,19 +686,52 @@ namespace {
 LexiconTable parse_csv(std::string_view text, std::string_view name)
 {
     LexiconTable table = parse_records(text, name);
-    fold_columns(table, name);
+    fold_all_columns(table, name);
+    return table;
+}
+
+LexiconTable parse_csv_in_pieces(std::string_view text, std::string_view name, std::size_t piece_size)
+{
+    std::size_t taken = 0;
+    text_window window = piecewise_window(
+        piece_size,
+        [&](char *out, std::size_t n) {
+            n = std::min(n, text.size() - taken);
+            if (n > 0)
+                std::memcpy(out, text.data() + taken, n);
+            taken += n;
+            return n;
+        },
+        [text](std::size_t at) {
+            return static_cast<std::size_t>(
+                std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        });
+    LexiconTable table = parse_window(window, name, text.size());
+    fold_all_columns(table, name);
     return table;
 }
 
 LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name)
 {
-    LexiconTable table;
-    {
-        // The file's text goes before folding adds the second copy, to keep the peak near twice the file.
-        const file_contents contents = read_whole_file(path, name);
-        table = parse_records(std::string_view(contents.data.get(), contents.size), name);
-    }
-    fold_columns(table, name);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail_read(name, errno);
+    const file_closer closer {fd};
+    struct stat info;
+    if (::fstat(fd, &info) != 0)
+        fail_read(name, errno);
+    // A piece of 1 MiB stays in the cache between the read, the check and the parse.
+    text_window window = piecewise_window(
+        std::size_t {1} << 20,
+        [fd, name](char *out, std::size_t n) {
+            return read_some(fd, out, n, name);
+        },
+        [fd](std::size_t at) {
+            return line_feeds_before(fd, at);
+        });
+    LexiconTable table =
+        parse_window(window, name, static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
+    fold_all_columns(table, name);
     return table;
 }
 

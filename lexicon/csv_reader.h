@@ -32,6 +32,10 @@ struct csv_error : std::runtime_error
 /// unterminated quoted field, text after a closing quote, a non-empty field beyond the header's.
 LexiconTable parse_csv(std::string_view text, std::string_view name);
 
+/// parse_csv on text that arrives in pieces of piece_size bytes, as read_csv_file reads a file: the same
+/// table, or the same error, whatever the size of the pieces. For the tests of reading in pieces.
+LexiconTable parse_csv_in_pieces(std::string_view text, std::string_view name, std::size_t piece_size);
+
 /// Reads and parses the file at path. Throws csv_error where it cannot be opened or read (a folder,
 /// no permission) or parsed; the caller tells a missing file apart before calling.
 LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name);

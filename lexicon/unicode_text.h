@@ -32,11 +32,74 @@ inline bool is_utf8_continuation(char byte)
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
+/// Bytes that cp takes in UTF-8: 1 to 4.
+inline std::size_t utf8_length(char32_t cp)
+{
+    return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+}
+
+/// Writes cp as UTF-8 at out, which has room for utf8_length(cp) bytes.
+inline void put_utf8(char *out, char32_t cp)
+{
+    const auto byte = [](char32_t bits) {
+        return static_cast<char>(bits);
+    };
+    if (cp < 0x80) {
+        out[0] = byte(cp);
+    } else if (cp < 0x800) {
+        out[0] = byte(0xC0 | (cp >> 6));
+        out[1] = byte(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out[0] = byte(0xE0 | (cp >> 12));
+        out[1] = byte(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = byte(0x80 | (cp & 0x3F));
+    } else {
+        out[0] = byte(0xF0 | (cp >> 18));
+        out[1] = byte(0x80 | ((cp >> 12) & 0x3F));
+        out[2] = byte(0x80 | ((cp >> 6) & 0x3F));
+        out[3] = byte(0x80 | (cp & 0x3F));
+    }
+}
+
+/// cp as UTF-8.
+std::string utf8_of(char32_t cp);
+
+/// A code point and the bytes its UTF-8 takes.
+struct code_point
+{
+    char32_t value;
+    std::size_t length;
+};
+
+/// The code point whose UTF-8 starts at p; it must not be ASCII.
+inline code_point decode_utf8(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    if (u[0] < 0xE0)
+        return {(char32_t {u[0]} & 0x1F) << 6 | (u[1] & 0x3F), 2};
+    if (u[0] < 0xF0)
+        return {(char32_t {u[0]} & 0x0F) << 12 | (char32_t {u[1]} & 0x3F) << 6 | (u[2] & 0x3F), 3};
+    return {(char32_t {u[0]} & 0x07) << 18 | (char32_t {u[1]} & 0x3F) << 12 | (char32_t {u[2]} & 0x3F) << 6
+            | (u[3] & 0x3F),
+        4};
+}
+
+/// Offset of the first byte of [p, p + n) that is not ASCII, or n. Needs no valid UTF-8.
+std::size_t non_ascii_offset(const char *p, std::size_t n);
+
+/// Lowercases the ASCII letters in [p, p + n) and leaves every other byte as it is. Needs no valid UTF-8.
+void lowercase_ascii_letters(char *p, std::size_t n);
+
 /// Number of Unicode code points.
 std::size_t code_point_count(std::string_view text);
 
 /// Offset of the first byte that does not belong to well-formed UTF-8 (overlong forms and encoded
 /// surrogates are not well-formed), or npos when the whole text is valid.
 std::size_t find_invalid_utf8(std::string_view text);
+
+/// find_invalid_utf8 for the sequences that start in [from, until), each read whole from text even where
+/// it runs past until, so that a long text can be checked a stretch at a time. Advances from past the
+/// sequences found well-formed: to until or a little beyond, or to the ill-formed one.
+std::size_t find_invalid_utf8(std::string_view text, std::size_t &from, std::size_t until);
 
 } // namespace lexicon

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -190,6 +191,47 @@ const error_case error_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(errors, parse_error_test, testing::ValuesIn(error_cases), case_name {});
 
+std::string outcome_of(const std::function<lexicon::LexiconTable()> &read)
+{
+    try {
+        const lexicon::LexiconTable table = read();
+        std::string out;
+        for (const std::string &column : table.columns)
+            out += column + "|";
+        for (const std::vector<std::string> &row : rows_of(table)) {
+            out += "\n";
+            for (const std::string &cell : row)
+                out += "[" + cell + "]";
+        }
+        return out;
+    } catch (const lexicon::csv_error &error) {
+        return std::string("error: ") + error.what();
+    }
+}
+
+// A file is read a piece at a time; where the pieces end must change nothing, neither the cells nor the
+// error and the line it names. Every case of the tables above, in pieces of a byte and up.
+TEST(parse_csv_in_pieces, reads_what_the_whole_text_reads)
+{
+    std::vector<std::string> inputs;
+    for (const parse_case &c : parse_cases)
+        inputs.push_back(c.input);
+    for (const error_case &c : error_cases)
+        inputs.push_back(c.input);
+    for (const std::string &input : inputs) {
+        const std::string whole = outcome_of([&] {
+            return lexicon::parse_csv(input, "roots.csv");
+        });
+        for (const std::size_t piece : {1, 2, 3, 5, 16, 64}) {
+            EXPECT_EQ(outcome_of([&] {
+                return lexicon::parse_csv_in_pieces(input, "roots.csv", piece);
+            }),
+                whole)
+                << "piece " << piece << " of " << testing::PrintToString(input);
+        }
+    }
+}
+
 TEST(parse_csv, stores_cells_column_by_column)
 {
     const lexicon::LexiconTable table = lexicon::parse_csv("A,B\nxy,\n,z\nw,\"q\"\"\"\n", "roots.csv");
@@ -198,102 +240,6 @@ TEST(parse_csv, stores_cells_column_by_column)
     EXPECT_EQ(table.cells[0].ends, (std::vector<std::uint32_t> {2, 2, 3}));
     EXPECT_EQ(table.cells[1].text, "zq\"");
     EXPECT_EQ(table.cells[1].ends, (std::vector<std::uint32_t> {0, 1, 3}));
-}
-
-TEST(parse_csv, folds_each_cell_on_its_own)
-{
-    // The Greek column checks that cells are lowercased one by one: folded as one run, "ΟΔΟΣ" followed
-    // by "ΑΝ" would not end in a final sigma.
-    const lexicon::LexiconTable table = lexicon::parse_csv(
-        "Root,Meaning,Greek,Gloss\nKL,Light,ΟΔΟΣ,Water\nČAJ,,ΑΝ,\"A Long ASCII Gloss, ZZ@[`{\"\n"
-        ",İSTANBUL Street,,x\nzv,x,Σ,\n",
-        "roots.csv");
-    for (std::size_t r = 0; r < table.row_count; ++r) {
-        for (std::size_t c = 0; c < table.columns.size(); ++c)
-            EXPECT_EQ(lexicon::folded_text(table, r, c), lexicon::fold_case(lexicon::cell_text(table, r, c)))
-                << "row " << r << ", column " << c;
-    }
-    EXPECT_EQ(lexicon::folded_text(table, 0, 0), "kl");
-    EXPECT_EQ(lexicon::folded_text(table, 1, 0), "čaj");
-    EXPECT_EQ(lexicon::folded_text(table, 0, 2), "οδος");
-    EXPECT_EQ(lexicon::folded_text(table, 1, 2), "αν");
-    EXPECT_EQ(lexicon::folded_text(table, 2, 1), "i\u0307stanbul street");
-    EXPECT_EQ(lexicon::folded_text(table, 1, 1), "");
-    EXPECT_EQ(lexicon::folded_text(table, 1, 3), "a long ascii gloss, zz@[`{");
-}
-
-TEST(parse_csv, keeps_a_lowercased_copy_only_where_it_differs)
-{
-    // Capitals past the first 64 bytes of a column: a non-ASCII one, an ASCII one inside a later block of
-    // 64 bytes, and one in the bytes after the last whole block.
-    const std::string lower(96, 'k');
-    const std::string csv = "Meaning,Capital late,Capital in a block,Capital at the end,Grows\n"
-                            "\u010Daj \u1E11u \u2019a,"
-        + lower + "," + lower + "," + lower + ",x\n" + lower + ",\u010C,Q" + lower + ",Q,\u0130\n";
-    const lexicon::LexiconTable table = lexicon::parse_csv(csv, "roots.csv");
-
-    struct expectation
-    {
-        std::size_t column;
-        bool own_text;
-        bool own_ends;
-    };
-
-    for (const expectation e : {expectation {0, false, false}, expectation {1, true, false},
-             expectation {2, true, false}, expectation {3, true, false}, expectation {4, true, true}}) {
-        const lexicon::column_cells &cells = table.cells[e.column];
-        EXPECT_EQ(!cells.folded.empty(), e.own_text) << table.columns[e.column];
-        EXPECT_EQ(!cells.folded_ends.empty(), e.own_ends) << table.columns[e.column];
-        for (std::size_t r = 0; r < table.row_count; ++r)
-            EXPECT_EQ(lexicon::folded_text(table, r, e.column),
-                lexicon::fold_case(lexicon::cell_text(table, r, e.column)))
-                << table.columns[e.column] << ", row " << r;
-    }
-}
-
-std::string utf8(char32_t cp)
-{
-    std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return out;
-}
-
-TEST(parse_csv, folds_every_letter_as_fold_case_does)
-{
-    // Every two- and three-byte code point up to U+2FFF, 48 to a cell, so that capital sigma meets
-    // letters on both sides, and U+0130 and the letterlike symbols are covered; then sigma alone and
-    // at the ends, and characters from beyond the common blocks.
-    std::string text = "Form\n";
-    std::vector<std::string> cells;
-    for (char32_t first = 0x80; first < 0x3000; first += 48) {
-        std::string cell = "Q";
-        for (char32_t cp = first; cp < first + 48; ++cp)
-            cell += utf8(cp);
-        cells.push_back(cell);
-    }
-    for (const char *cell :
-        {"Σ", "ΑΣ", "ΣΑ", "ΑΣ\u0301", "İI", "ĻA’Ž", "ẒḐŢ", "\U0001D400\U00010400", "中文Ⓐ"})
-        cells.emplace_back(cell);
-    for (const std::string &cell : cells)
-        text += "\"" + cell + "\"\n";
-    const lexicon::LexiconTable table = lexicon::parse_csv(text, "roots.csv");
-    ASSERT_EQ(table.row_count, cells.size());
-    for (std::size_t r = 0; r < table.row_count; ++r)
-        EXPECT_EQ(lexicon::folded_text(table, r, 0), lexicon::fold_case(cells[r])) << "row " << r;
 }
 
 class temp_folder_test : public testing::Test
@@ -360,6 +306,41 @@ TEST_F(temp_folder_test, reads_a_file_larger_than_its_first_rows_suggest)
         lexicon::read_csv_file(write_file("roots.csv", contents), "roots.csv");
     EXPECT_EQ(rows_of(table), expected);
     EXPECT_EQ(lexicon::folded_text(table, 4999, 1), lexicon::fold_case(expected[4999][1]));
+}
+
+// Files larger than the piece the reader takes at a time (1 MiB), with what matters past its end.
+TEST_F(temp_folder_test, reads_across_the_pieces_of_a_large_file)
+{
+    std::string rows;
+    for (int i = 0; rows.size() < (std::size_t {3} << 20); ++i)
+        rows += "r" + std::to_string(i) + ",plain meaning " + std::to_string(i) + "\n";
+    const auto lines_in = [](const std::string &text) {
+        return std::count(text.begin(), text.end(), '\n');
+    };
+
+    // One quoted cell of 2 MiB with line breaks in it, opened in the first piece and closed in the third.
+    std::string long_cell;
+    while (long_cell.size() < (std::size_t {2} << 20))
+        long_cell += "Line, \"quoted\"\n";
+    std::string quoted_long_cell;
+    for (const char c : long_cell)
+        quoted_long_cell += c == '"' ? std::string("\"\"") : std::string(1, c);
+    const lexicon::LexiconTable table = lexicon::read_csv_file(
+        write_file("long.csv", "Root,Meaning\nkl,\"" + quoted_long_cell + "\"\n" + rows), "roots.csv");
+    EXPECT_EQ(lexicon::cell_text(table, 0, 1), long_cell);
+    EXPECT_EQ(lexicon::folded_text(table, 0, 1), lexicon::fold_case(long_cell));
+    EXPECT_EQ(table.row_count, 1 + static_cast<std::size_t>(lines_in(rows)));
+    EXPECT_EQ(lexicon::cell_text(table, table.row_count - 1, 0), "r" + std::to_string(table.row_count - 2));
+
+    // The line is counted from the start of the file, not of the piece that holds the fault.
+    const std::string header = "Root,Meaning\n";
+    EXPECT_EQ(read_error(write_file("late.csv", header + rows + "x,\"y\"z\n")),
+        "roots.csv:" + std::to_string(2 + lines_in(rows)) + ": text after the closing quote of field 2");
+    // A fault of encoding is reported before one of structure, even one in an earlier piece.
+    const std::string invalid_late = header + "a,b,c\n" + rows + "x\xFF\n";
+    EXPECT_EQ(read_error(write_file("invalid.csv", invalid_late)),
+        "roots.csv:" + std::to_string(3 + lines_in(rows)) + ": invalid UTF-8 at byte "
+            + std::to_string(invalid_late.size() - 1));
 }
 
 TEST_F(temp_folder_test, errors_name_the_file_not_the_path)

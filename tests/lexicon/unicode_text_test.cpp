@@ -151,5 +151,61 @@ namespace {
             utf8_case {"five_byte_lead", "\xF8\x88\x80\x80\x80", 0}, utf8_case {"byte_ff", "ok\xFF", 2}),
         case_name {});
 
+    struct encode_case
+    {
+        const char *name;
+        char32_t code_point;
+        std::string bytes;
+    };
+
+    void PrintTo(const encode_case &c, std::ostream *out)
+    {
+        *out << c.name;
+    }
+
+    class utf8_encoding_test : public testing::TestWithParam<encode_case>
+    {
+    };
+
+    TEST_P(utf8_encoding_test, encodes_and_decodes_at_every_length_edge)
+    {
+        const encode_case &c = GetParam();
+        EXPECT_EQ(utf8_of(c.code_point), c.bytes);
+        EXPECT_EQ(utf8_length(c.code_point), c.bytes.size());
+        if (c.bytes.size() > 1) {
+            const code_point decoded = decode_utf8(c.bytes.data());
+            EXPECT_EQ(decoded.value, c.code_point);
+            EXPECT_EQ(decoded.length, c.bytes.size());
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P(cases, utf8_encoding_test,
+        testing::Values(encode_case {"last_ascii", 0x7F, "\x7F"},
+            encode_case {"first_two_byte", 0x80, "\xC2\x80"}, encode_case {"c_caron", 0x10D, "\xC4\x8D"},
+            encode_case {"last_two_byte", 0x7FF, "\xDF\xBF"},
+            encode_case {"first_three_byte", 0x800, "\xE0\xA0\x80"},
+            encode_case {"apostrophe", 0x2019, "\xE2\x80\x99"},
+            encode_case {"last_three_byte", 0xFFFF, "\xEF\xBF\xBF"},
+            encode_case {"first_four_byte", 0x10000, "\xF0\x90\x80\x80"},
+            encode_case {"highest", 0x10FFFF, "\xF4\x8F\xBF\xBF"}),
+        case_name {});
+
+    class non_ascii_offset_test : public testing::TestWithParam<std::size_t>
+    {
+    };
+
+    // The first byte that is not ASCII, on either side of the 8-, 16- and 64-byte steps of the scan.
+    TEST_P(non_ascii_offset_test, finds_the_first_byte_that_is_not_ascii)
+    {
+        const std::size_t at = GetParam();
+        std::string text(at, 'k');
+        text += "\u010D" + std::string(70, 'a');
+        EXPECT_EQ(non_ascii_offset(text.data(), text.size()), at);
+        EXPECT_EQ(non_ascii_offset(text.data(), at), at) << "all ASCII up to the end";
+    }
+
+    INSTANTIATE_TEST_SUITE_P(offsets, non_ascii_offset_test,
+        testing::Values(0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 127, 128, 130));
+
 } // namespace
 } // namespace lexicon

@@ -1,0 +1,254 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "lexicon/folded_columns.h"
+
+#include "lexicon/huge_pages.h"
+#include "lexicon/unicode_text.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace lexicon {
+
+namespace {
+
+    constexpr std::size_t max_offset = std::numeric_limits<std::uint32_t>::max();
+
+    // Lowercasing is context-free for every code point below table_end but capital sigma, so those can
+    // be mapped one by one, in place where the length holds; ICU, one cell at a time, costs more than
+    // the whole column's letters. The mapping comes from fold_case itself, a code point at a time; 0
+    // marks one left to it (capital sigma, and U+0130, which becomes two code points).
+    constexpr char32_t table_end = 0x2100;
+
+    const std::vector<char32_t> &lowercase_table()
+    {
+        static const std::vector<char32_t> table = [] {
+            std::vector<char32_t> built(table_end, 0);
+            for (char32_t cp = 0x80; cp < table_end; ++cp) {
+                const std::string lower = fold_case(utf8_of(cp));
+                if (cp == 0x3A3 || code_point_count(lower) != 1 || lower.size() > 3)
+                    continue;
+                built[cp] = lower.size() == 1 ? char32_t {static_cast<unsigned char>(lower[0])}
+                                              : decode_utf8(lower.data()).value;
+            }
+            return built;
+        }();
+        return table;
+    }
+
+    // The lowercase of c where the table gives one of the same UTF-8 length, else 0.
+    char32_t same_length_lowercase(const std::vector<char32_t> &table, code_point c)
+    {
+        if (c.value >= table_end)
+            return 0;
+        const char32_t lower = table[c.value];
+        return lower != 0 && utf8_length(lower) == c.length ? lower : 0;
+    }
+
+    // Offset of the first ASCII capital or non-ASCII byte in [p, p + n), or n: the bytes lowercasing
+    // might change.
+    std::size_t capital_or_non_ascii_offset(const char *p, std::size_t n)
+    {
+        std::size_t i = 0;
+#if defined(__SSE2__)
+        // Bytes compare as signed, so a non-ASCII byte is below 'A' and shows in the sign mask instead.
+        const __m128i before_a = _mm_set1_epi8('A' - 1);
+        const __m128i after_z = _mm_set1_epi8('Z' + 1);
+        for (; i + 16 <= n; i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            const __m128i upper =
+                _mm_and_si128(_mm_cmpgt_epi8(chunk, before_a), _mm_cmplt_epi8(chunk, after_z));
+            if (const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(chunk, upper))))
+                return i + static_cast<std::size_t>(std::countr_zero(hits));
+        }
+#endif
+        for (; i < n; ++i) {
+            const auto byte = static_cast<unsigned char>(p[i]);
+            if (byte >= 0x80 || (byte >= 'A' && byte <= 'Z'))
+                break;
+        }
+        return i;
+    }
+
+    constexpr std::size_t ascii_block = 16;
+
+    void lowercase_ascii_letters_copy(const char *in, char *out, std::size_t n)
+    {
+        std::memcpy(out, in, n);
+        lowercase_ascii_letters(out, n);
+    }
+
+    // Copies the ascii_block bytes at in to out with the ASCII letters lowercased, and returns how many
+    // of them come before the first byte that is not ASCII (all of them where there is none).
+    std::size_t lowercase_ascii_block(const char *in, char *out)
+    {
+#if defined(__SSE2__)
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+        const __m128i upper = _mm_and_si128(
+            _mm_cmpgt_epi8(chunk, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(chunk, _mm_set1_epi8('Z' + 1)));
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i *>(out), _mm_or_si128(chunk, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+        return high ? static_cast<std::size_t>(std::countr_zero(high)) : ascii_block;
+#else
+        lowercase_ascii_letters_copy(in, out, ascii_block);
+        return non_ascii_offset(in, ascii_block);
+#endif
+    }
+
+    // Offset of the first byte of text that lowercasing changes, or npos: one pass, since most columns
+    // (the meanings, mostly) are lowercase already and need no copy.
+    std::size_t first_change(std::string_view text, const std::vector<char32_t> &table)
+    {
+        for (std::size_t i = 0;
+             (i += capital_or_non_ascii_offset(text.data() + i, text.size() - i)) < text.size();) {
+            if (!(static_cast<unsigned char>(text[i]) & 0x80))
+                return i;
+            const code_point c = decode_utf8(text.data() + i);
+            if (same_length_lowercase(table, c) != c.value)
+                return i;
+            i += c.length;
+        }
+        return std::string_view::npos;
+    }
+
+    std::string column_label(std::size_t column_number)
+    {
+        return "column " + std::to_string(column_number);
+    }
+
+    // Builds a column's lowercased copy from the first byte that changes. Runs of ASCII are copied and
+    // lowercased a block at a time and other code points mapped one by one; a cell that holds a code
+    // point the table leaves to fold_case is rewound and lowercased whole. Row ends of their own are
+    // kept only from the first such cell that changes its length.
+    struct column_folder
+    {
+        const column_cells &cells;
+        std::size_t column_number;
+        const std::vector<char32_t> &table;
+        std::string out;
+        std::vector<std::uint32_t> out_ends;
+        std::size_t in = 0; ///< next byte of cells.text to lowercase
+        std::size_t at = 0; ///< where it goes in out
+        std::size_t ends_done = 0; ///< rows whose end out_ends holds, once it is in use
+
+        void check_size(std::size_t size) const
+        {
+            if (size > max_offset)
+                throw std::length_error(
+                    column_label(column_number) + " is too large (more than 4 GiB of text)");
+        }
+
+        // Room for the rest of the text at the current shift, plus a block of slack.
+        void make_room(std::size_t extra)
+        {
+            const std::size_t needed = at + (cells.text.size() - in) + extra;
+            if (out.size() < needed)
+                out.resize(needed + needed / 32);
+        }
+
+        void fill_ends_before(std::size_t row)
+        {
+            for (; ends_done < row; ++ends_done)
+                out_ends[ends_done] = static_cast<std::uint32_t>(cells.ends[ends_done] - in + at);
+        }
+
+        void fold_whole_cell()
+        {
+            const auto row = static_cast<std::size_t>(
+                std::upper_bound(cells.ends.begin(), cells.ends.end(), in) - cells.ends.begin());
+            const std::size_t cell_start = row == 0 ? 0 : cells.ends[row - 1];
+            at -= in - cell_start;
+            in = cell_start;
+            if (!out_ends.empty())
+                fill_ends_before(row);
+            std::string lower;
+            try {
+                lower = fold_case(std::string_view(cells.text).substr(in, cells.ends[row] - in));
+            } catch (const std::length_error &) {
+                throw std::length_error(
+                    "a cell of " + column_label(column_number) + " is too large to lowercase");
+            }
+            const std::size_t cell_end = cells.ends[row];
+            if (out_ends.empty() && at + lower.size() != cell_end) {
+                out_ends.assign(cells.ends.begin(), cells.ends.end());
+                ends_done = row;
+            }
+            in = cell_end;
+            make_room(lower.size() + ascii_block);
+            std::memcpy(out.data() + at, lower.data(), lower.size());
+            at += lower.size();
+            check_size(at);
+            if (!out_ends.empty())
+                out_ends[ends_done++] = static_cast<std::uint32_t>(at);
+        }
+
+        void fold_from(std::size_t first)
+        {
+            out.reserve(cells.text.size() + cells.text.size() / 32 + 64);
+            prepare_buffer(out.data(), out.capacity(), cells.text.size());
+            make_room(ascii_block);
+            std::memcpy(out.data(), cells.text.data(), first);
+            in = at = first;
+            const char *text = cells.text.data();
+            const std::size_t size = cells.text.size();
+            // A block at a time, stored whole even when a code point that is not ASCII cuts it short: the
+            // forms columns hold one every few bytes, where a call per run would cost more than the bytes.
+            while (in < size) {
+                if (size - in >= ascii_block) {
+                    const std::size_t run = lowercase_ascii_block(text + in, out.data() + at);
+                    in += run;
+                    at += run;
+                    if (run == ascii_block)
+                        continue;
+                } else if (!(static_cast<unsigned char>(text[in]) & 0x80)) {
+                    lowercase_ascii_letters_copy(text + in, out.data() + at, 1);
+                    ++in;
+                    ++at;
+                    continue;
+                }
+                const code_point c = decode_utf8(text + in);
+                if (const char32_t lower = same_length_lowercase(table, c)) {
+                    put_utf8(out.data() + at, lower);
+                    in += c.length;
+                    at += c.length;
+                    continue;
+                }
+                fold_whole_cell();
+            }
+            check_size(at);
+            if (!out_ends.empty())
+                fill_ends_before(cells.ends.size());
+            out.resize(at);
+        }
+    };
+
+} // namespace
+
+void fold_column(column_cells &cells, std::size_t column_number)
+{
+    const std::vector<char32_t> &table = lowercase_table();
+    const std::size_t first = first_change(cells.text, table);
+    if (first == std::string_view::npos)
+        return;
+    column_folder folder {cells, column_number, table, {}, {}};
+    folder.fold_from(first);
+    cells.folded = std::move(folder.out);
+    cells.folded_ends = std::move(folder.out_ends);
+}
+
+void fold_columns(LexiconTable &table)
+{
+    for (std::size_t c = 0; c < table.cells.size(); ++c)
+        fold_column(table.cells[c], c + 1);
+}
+
+} // namespace lexicon

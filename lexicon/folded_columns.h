@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "lexicon/table.h"
+
+namespace lexicon {
+
+/// Fills folded and folded_ends of a column from its text and ends: every cell lowercased on its own,
+/// as fold_case does it (lowercasing, not case folding: "ß" stays "ß", "ΟΔΟΣ" ends in a final sigma).
+/// Either stays empty where it would equal text or ends (see column_cells), so that most columns cost
+/// no second copy. Throws std::length_error, with a message that names the column as "column N" for
+/// column_number N, when the lowercased text would not fit the 32-bit row ends.
+void fold_column(column_cells &cells, std::size_t column_number);
+
+/// fold_column for every column of table, numbered from 1.
+void fold_columns(LexiconTable &table);
+
+} // namespace lexicon
