@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPalette>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -123,8 +125,17 @@ namespace {
         palette.setColor(QPalette::Base, QColor(0xf6, 0xf6, 0xf6));
         box->setPalette(palette);
 
-        const auto document_margin = static_cast<int>(2 * box->document()->documentMargin());
-        box->setFixedHeight(2 * box->fontMetrics().lineSpacing() + document_margin + 2 * box->frameWidth());
+        // Two lines as the box lays them out, a margin above and below. A laid-out line is taller than the
+        // font's line spacing says (16 px against 15 for 10 points here), and its block adds a margin of
+        // its own: a box sized by the font would show a scrollbar on every text of two lines.
+        QTextDocument probe;
+        probe.setDefaultFont(box->font());
+        auto *probe_layout = new QPlainTextDocumentLayout(&probe);
+        probe.setDocumentLayout(probe_layout);
+        probe.setPlainText(QStringLiteral("X") + QChar(QChar::LineSeparator) + QStringLiteral("X"));
+        const qreal two_lines = probe_layout->blockBoundingRect(probe.firstBlock()).height()
+            + 2 * box->document()->documentMargin();
+        box->setFixedHeight(static_cast<int>(std::ceil(two_lines)) + 2 * box->frameWidth());
         return box;
     }
 

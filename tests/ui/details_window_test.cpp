@@ -90,7 +90,8 @@ void details_window_test::box_scrollbar_shows_when_the_text_does_not_fit_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("scrollbar");
     QTest::newRow("one word") << "water" << false;
-    QTest::newRow("two lines' worth") << "a body of water" << false;
+    QTest::newRow("one line's worth") << "a body of water" << false;
+    QTest::newRow("two lines") << "one\ntwo" << false;
     QTest::newRow("a long gloss") << QStringLiteral("a human being who lives near water ").repeated(20)
                                   << true;
     QTest::newRow("three short lines") << "one\ntwo\nthree" << true;
