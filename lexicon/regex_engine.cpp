@@ -28,12 +28,15 @@ namespace {
     // Guarded: compiled with automatic callouts, which call back before every item, so the clock is read
     // while the match runs and the match is abandoned once the search's time is up. A callout costs some
     // 25 ns, so this serves only long subjects and places that need more than plain_match_limit steps,
-    // with the full match_limit.
+    // with the full match_limit. A pattern of a thousand words is too large for automatic callouts (they
+    // push it over PCRE2's size limit); it gets a callout before it and at the start of each group.
     //
-    // Stretched, for a pattern too large for callouts: compiled for offset limits, and run a stretch of
-    // start places at a time with a limit on the steps at each, so that a call does at most
-    // stretch_steps steps, and the clock is read between calls. Where a place needs more steps, the
-    // stretch is tried again with more, as many more as the time left allows, up to match_limit.
+    // Stretched, for a pattern that takes neither (option settings, \Q, comments): compiled for offset
+    // limits, and run a stretch of start places at a time with a limit on the steps at each, so that a
+    // call does at most stretch_steps steps, and the clock is read between calls. Where a place needs
+    // more steps, the stretch is tried again with more, as many more as the time left allows, up to
+    // match_limit. The JIT counts the steps that backtrack, not a group repeated forwards, so there the
+    // bound rests on the subject's length: (a thousand words|a|aa)* took 2.3 s over 475 KB in one call.
     constexpr std::uint32_t plain_match_limit = 64;
 
     // Between two callouts the matcher runs one item, at worst a scan of the rest of the subject (about
@@ -263,11 +266,11 @@ namespace {
                 return rc;
             // A place in the stretch needs more steps. The call just made ran the limit out at that place,
             // so one with n times the steps there takes about n times as long: as many more as the time left
-            // allows, which, when that is less than the call took, runs the same call until the clock stops
-            // the search.
+            // allows. Where that is fewer than before, the call cannot succeed, but it ends about when the
+            // time is up, and the clock then stops the search.
             const double room = std::chrono::duration<double>(deadline.end - steady::now()) / took;
-            const double growth = std::clamp(room, 1.0, double {stretch_limit_growth});
-            limit = static_cast<std::uint32_t>(std::min(double {match_limit}, limit * growth));
+            const double growth = std::clamp(room, 0.0, double {stretch_limit_growth});
+            limit = static_cast<std::uint32_t>(std::clamp(limit * growth, 1.0, double {match_limit}));
             places = std::clamp<std::size_t>(stretch_steps / limit, 1, places);
         }
     }
