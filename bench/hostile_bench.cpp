@@ -91,8 +91,8 @@ std::vector<hostile_case> hostile_cases()
         {"long_cell/(a+)+(1500_words)", "(a+)+(" + six_1500 + ")", true},
         {"long_cell/(a|b)*_k", "(a|b)* k", true},
         {"long_cell/(1500_words|a|aa)*_k", "(" + six_1500 + "|a|aa)* k", true},
-        {"long_cell/(a|aa)*c", "(a|aa)*c", true},
-        {"long_cell/(?:(?=.*b)a)+z", "(?:(?=.*b)a)+z", true},
+        {"long_cell/(a|aa)*k", "(a|aa)*k", true},
+        {"long_cell/(?:(?=.*_k)a)+_k", "(?:(?=.* k)a)+ k", true},
     };
 }
 
