@@ -713,13 +713,18 @@ namespace {
                 std::string(20'000, 'a') + " k"},
             // Stretch after stretch finds nothing until the end; each starts on a whole character.
             long_cell_case {"1500_words_found_at_the_end_of_two_byte_letters",
-                lexicon::testing::six_letter_words(1500) + "|zz", repeated("\u010D", 50'000) + "zz"},
+                lexicon::testing::six_letter_words(1500) + "|zz+", repeated("\u010D", 50'000) + "zz"},
+            // Callouts go after each group's opening, whatever its kind.
+            long_cell_case {"1500_words_in_named_groups_lookbehind_and_atomic_group",
+                "(?<w>" + lexicon::testing::six_letter_words(1500) + ")|(?<=a)(?P<x>a)(?>\\s)(?'y'k)",
+                std::string(20'000, 'a') + " k"},
             // An option setting keeps the callouts out: the places are run a stretch at a time.
             long_cell_case {"1500_words_after_an_option_setting",
                 "(?i)(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
                 std::string(20'000, 'a') + " k"},
             long_cell_case {"1500_words_after_an_option_setting_found_at_the_end_of_two_byte_letters",
-                "(?i)" + lexicon::testing::six_letter_words(1500) + "|zz", repeated("\u010D", 50'000) + "zz"},
+                "(?i)" + lexicon::testing::six_letter_words(1500) + "|zz+",
+                repeated("\u010D", 50'000) + "zz"},
             // A verb changes where matching may start: the places are not cut into stretches.
             long_cell_case {"1500_words_with_a_verb",
                 lexicon::testing::six_letter_words(1500) + "|(*PRUNE) k", std::string(20'000, 'a') + " k"}),
