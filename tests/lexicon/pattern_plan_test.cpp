@@ -23,23 +23,23 @@ namespace {
         std::string literal;
     };
 
-    class required_literal_test : public ::testing::TestWithParam<literal_case>
+    class plan_required_literal_test : public ::testing::TestWithParam<literal_case>
     {
     };
 
-    TEST_P(required_literal_test, is_the_longest_run_every_match_consumes)
+    TEST_P(plan_required_literal_test, is_the_longest_run_every_match_consumes)
     {
         EXPECT_EQ(required_literal(GetParam().pattern), GetParam().literal);
     }
 
-    INSTANTIATE_TEST_SUITE_P(documented, required_literal_test,
+    INSTANTIATE_TEST_SUITE_P(documented, plan_required_literal_test,
         ::testing::Values(literal_case {"after_a_boundary", "\\bcopy", "copy"},
             literal_case {"before_an_anchor", "ka$", "ka"},
             literal_case {"optional_letter", "colou?r", "colo"},
             literal_case {"repeated_letter_stays", "ab+c", "ab"}, literal_case {"only_groups", "(a+)+$", ""}),
         case_name {});
 
-    INSTANTIATE_TEST_SUITE_P(more, required_literal_test,
+    INSTANTIATE_TEST_SUITE_P(more, plan_required_literal_test,
         ::testing::Values(literal_case {"longest_of_two_runs", "ab.cde", "cde"},
             literal_case {"starred_letter_leaves", "abc*d", "ab"},
             literal_case {"counted_letter_leaves", "\\bka{2}t", "k"},
