@@ -31,7 +31,7 @@ namespace {
     // with the full match_limit. A pattern of a thousand words is too large for automatic callouts (they
     // push it over PCRE2's size limit); it gets a callout before it and at the start of each group.
     //
-    // Stretched, for a pattern that takes neither (option settings, \Q, comments): compiled for offset
+    // Stretched, for a pattern that takes neither (\Q, comments, conditionals): compiled for offset
     // limits, and run a stretch of start places at a time with a limit on the steps at each, so that a
     // call does at most stretch_steps steps, and the clock is read between calls. Where a place needs
     // more steps, the stretch is tried again with more, as many more as the time left allows, up to
@@ -152,8 +152,17 @@ namespace {
             code, text, subject.size(), start, PCRE2_NO_UTF_CHECK, compiled.match_data.get(), context);
     }
 
-    // The body of the group whose opening parenthesis is at i begins here; npos for a parenthesis this
-    // does not follow for certain (option settings, comments, conditionals, recursion, callouts).
+    // The length of the option letters ("i", "-x", "^s") at the start of text.
+    std::size_t option_letters(std::string_view text)
+    {
+        constexpr std::string_view letters = "imnsxJU-^";
+        const std::size_t end = text.find_first_not_of(letters);
+        return end == std::string_view::npos ? text.size() : end;
+    }
+
+    // Where the body of the group whose opening parenthesis is at i begins; i itself for an option
+    // setting such as (?i), which opens no group; npos for a parenthesis this does not follow for certain
+    // (comments, conditionals, recursion, callouts).
     std::size_t group_body(std::string_view pattern, std::size_t i)
     {
         constexpr std::size_t npos = std::string_view::npos;
@@ -163,6 +172,15 @@ namespace {
         for (const std::string_view header : {"?:", "?|", "?>", "?=", "?!", "?<=", "?<!"}) {
             if (rest.starts_with(header))
                 return i + 1 + header.size();
+        }
+        // Comments that extended mode (x) allows pass over as they are: a parenthesis in one gets a callout
+        // that is part of the comment, and a class is only ever entered at a real bracket.
+        if (const std::size_t options = 1 + option_letters(rest.substr(1));
+            options > 1 && options < rest.size()) {
+            if (rest[options] == ':')
+                return i + 2 + options;
+            if (rest[options] == ')')
+                return i;
         }
         std::size_t name = npos;
         char close = '>';
@@ -186,7 +204,7 @@ namespace {
     // automatic callouts. The clock is then read at every place a match is tried, and while it runs,
     // since costly matching (a nested quantifier, a repeated alternation) goes through groups again and
     // again. Empty where the pattern holds a parenthesis or escape this does not follow for certain (\Q,
-    // option settings, comments).
+    // comments, conditionals).
     std::string with_group_callouts(std::string_view pattern)
     {
         constexpr std::size_t npos = std::string_view::npos;
@@ -214,6 +232,10 @@ namespace {
             const std::size_t body = group_body(pattern, i);
             if (body == npos)
                 return {};
+            if (body == i) {
+                i = pattern.find(')', i) + 1;
+                continue;
+            }
             out.append(pattern.substr(copied, body - copied));
             out += "(?C)";
             copied = i = body;

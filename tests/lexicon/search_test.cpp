@@ -406,8 +406,8 @@ namespace {
                 "(a+)+(" + lexicon::testing::six_letter_words(1500) + ")", match_strategy::column_prefilter,
                 {{"", a_run_475_kb + " k"}}},
             // As above, with neither automatic callouts nor callouts at its groups.
-            slow_case {"nested_plus_before_1500_words_after_an_option_setting",
-                "(?i)(a+)+(" + lexicon::testing::six_letter_words(1500) + ")", match_strategy::per_cell,
+            slow_case {"nested_plus_before_1500_words_after_a_comment",
+                "(?#words)(a+)+(" + lexicon::testing::six_letter_words(1500) + ")", match_strategy::per_cell,
                 {{"", a_run_475_kb + " k"}}},
             // Has a match, at the start of the cell, whose one place takes over half a second.
             slow_case {"1500_words_repeated_over_one_long_cell",
@@ -718,12 +718,16 @@ namespace {
             long_cell_case {"1500_words_in_named_groups_lookbehind_and_atomic_group",
                 "(?<w>" + lexicon::testing::six_letter_words(1500) + ")|(?<=a)(?P<x>a)(?>\\s)(?'y'k)",
                 std::string(20'000, 'a') + " k"},
-            // An option setting keeps the callouts out: the places are run a stretch at a time.
-            long_cell_case {"1500_words_after_an_option_setting",
-                "(?i)(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
+            // An option setting opens no group; one that applies to a group is part of its opening.
+            long_cell_case {"1500_words_after_option_settings",
+                "(?i)(?-s:" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
                 std::string(20'000, 'a') + " k"},
-            long_cell_case {"1500_words_after_an_option_setting_found_at_the_end_of_two_byte_letters",
-                "(?i)" + lexicon::testing::six_letter_words(1500) + "|zz+",
+            // A comment keeps the callouts out: the places are run a stretch at a time.
+            long_cell_case {"1500_words_after_a_comment",
+                "(?#words)(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
+                std::string(20'000, 'a') + " k"},
+            long_cell_case {"1500_words_after_a_comment_found_at_the_end_of_two_byte_letters",
+                "(?#words)" + lexicon::testing::six_letter_words(1500) + "|zz+",
                 repeated("\u010D", 50'000) + "zz"},
             // A verb changes where matching may start: the places are not cut into stretches.
             long_cell_case {"1500_words_with_a_verb",
