@@ -1,10 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-// Hostile patterns over the category "All" of the benchmark lexicon: each search either completes
-// (completed=1, rows = its row count) or stops with a search_error (search_error=1, the message in the
-// label). Either way the time is what a person would wait.
+// Hostile patterns over the category "All" of the benchmark lexicon, and over one table whose single
+// meaning is a run of 475,000 a's: each search either completes (completed=1, rows = its row count) or
+// stops with a search_error (search_error=1, the message in the label). Either way the time is what a
+// person would wait.
 #include "bench/bench_support.h"
 #include "lexicon/search.h"
+#include "tests/support/long_patterns.h"
+#include "tests/support/table_builder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,10 +18,20 @@ namespace {
 
 const lexicon::loaded_lexicon *tables = nullptr;
 
+// One meaning of 475 KB, a's up to a " k" at its end: a group repeated over it goes as deep as the cell
+// is long, and a nested quantifier backtracks at every place.
+const lexicon::LexiconTable &long_cell_table()
+{
+    static const lexicon::LexiconTable table =
+        lexicon::testing::table_from_cells({"Root", "Meaning"}, {{"ka", std::string(475'000, 'a') + " k"}});
+    return table;
+}
+
 struct hostile_case
 {
     std::string name;
     std::string pattern;
+    bool over_long_cell = false;
 };
 
 // Single words, as a person might paste a word list: most cells match one of them early.
@@ -62,6 +75,7 @@ std::vector<hostile_case> hostile_cases()
     const auto words_2000 = word_alternation(words, 2000);
     const auto pairs_400 = pair_alternation(words, 400);
     const auto pairs_2000 = pair_alternation(words, 2000);
+    const auto six_1500 = lexicon::testing::six_letter_words(1500);
     return {
         {"(a+)+$", "(a+)+$"},
         {"(a|aa)*c", "(a|aa)*c"},
@@ -74,16 +88,24 @@ std::vector<hostile_case> hostile_cases()
         {"nested_10000", nested(10000)},
         {"x*", "x*"},
         {".", "."},
+        {"long_cell/(a+)+(1500_words)", "(a+)+(" + six_1500 + ")", true},
+        {"long_cell/(a|b)*_k", "(a|b)* k", true},
+        {"long_cell/(1500_words|a|aa)*_k", "(" + six_1500 + "|a|aa)* k", true},
+        {"long_cell/(a|aa)*k", "(a|aa)*k", true},
+        {"long_cell/(?:(?=.*_k)a)+_k", "(?:(?=.* k)a)+ k", true},
     };
 }
 
-void bench_hostile(benchmark::State &state, const std::string &query)
+void bench_hostile(benchmark::State &state, const std::string &query, bool over_long_cell)
 {
+    const lexicon::LexiconTable &roots = over_long_cell ? long_cell_table() : tables->roots_df;
+    const lexicon::LexiconTable &affixes = over_long_cell ? long_cell_table() : tables->affixes_df;
     std::size_t rows = 0;
     std::string error;
     for (auto _ : state) {
         try {
-            const auto result = lexicon::search_lexicon(tables->roots_df, tables->affixes_df, query, "All");
+            const auto result =
+                lexicon::search_lexicon(roots, affixes, query, over_long_cell ? "Roots" : "All");
             rows = result.rows.size();
             error.clear();
         } catch (const lexicon::search_error &e) {
@@ -111,9 +133,12 @@ int main(int argc, char **argv)
     tables = &loaded;
     for (const auto &hostile : hostile_cases()) {
         const auto query = lexicon::normalize_query(hostile.pattern);
-        benchmark::RegisterBenchmark(("hostile/" + hostile.name).c_str(), [query](benchmark::State &state) {
-            bench_hostile(state, query);
-        })->Unit(benchmark::kMillisecond);
+        const bool over_long_cell = hostile.over_long_cell;
+        benchmark::RegisterBenchmark(("hostile/" + hostile.name).c_str(),
+            [query, over_long_cell](benchmark::State &state) {
+                bench_hostile(state, query, over_long_cell);
+            })
+            ->Unit(benchmark::kMillisecond);
     }
     return lexicon_bench::run_benchmarks({{"hostile/", "ms", true, 1000}});
 }

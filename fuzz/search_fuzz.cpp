@@ -13,11 +13,15 @@
 //                 switches from the roots to the affixes; '\v' in a cell stands for a line break, and
 //                 a cell that starts with '~' for the rest of it repeated to 20,000 bytes or more, so
 //                 that a column can outgrow the stretch of joined cells the search hands PCRE2 at once
-#define PCRE2_CODE_UNIT_WIDTH 8
-
+// A search text that starts with '~' stands for the rest of it with every '@' replaced by 1,500 words
+// joined by '|', a pattern too large for automatic callouts. The tables are built by the real CSV
+// reader, as loading builds them.
+#include "lexicon/regex_engine.h"
 #include "lexicon/search.h"
 #include "lexicon/table.h"
 #include "lexicon/unicode_text.h"
+#include "tests/support/long_patterns.h"
+#include "tests/support/table_builder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +30,6 @@
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
-#include <pcre2.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,27 +72,31 @@ std::string clean_cell(std::string_view raw)
     return unit;
 }
 
-lexicon::LexiconTable make_table(std::vector<std::string> columns)
+// One row of cells from a line, as many as there are columns.
+std::vector<std::string> row_cells(std::string_view line, std::size_t columns)
 {
-    lexicon::LexiconTable table;
-    table.cells.resize(columns.size());
-    table.columns = std::move(columns);
-    return table;
+    std::vector<std::string> cells;
+    for (std::size_t c = 0; c < columns; ++c) {
+        const std::size_t tab = line.find('\t');
+        cells.push_back(clean_cell(line.substr(0, tab)));
+        line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+    }
+    return cells;
 }
 
-void add_row(lexicon::LexiconTable &table, std::string_view line)
+std::string expand_words(std::string_view raw)
 {
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-        const std::size_t tab = line.find('\t');
-        const std::string cell = clean_cell(line.substr(0, tab));
-        line = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
-        lexicon::column_cells &cells = table.cells[c];
-        cells.text += cell;
-        cells.ends.push_back(static_cast<std::uint32_t>(cells.text.size()));
-        lexicon::append_folded(cells.folded, cell);
-        cells.folded_ends.push_back(static_cast<std::uint32_t>(cells.folded.size()));
+    if (!raw.starts_with('~'))
+        return std::string(raw);
+    static const std::string words = lexicon::testing::six_letter_words(1500);
+    std::string out;
+    for (const char c : raw.substr(1)) {
+        if (c == '@')
+            out += words;
+        else
+            out += c;
     }
-    ++table.row_count;
+    return out;
 }
 
 // The column rule, written out again from its description rather than shared with the library.
@@ -138,11 +145,7 @@ std::vector<std::string> chosen_columns(const std::vector<std::string> &columns,
     return chosen;
 }
 
-template <auto FreeFunction> struct pcre2_deleter
-{
-    void operator()(auto *object) const { FreeFunction(object); }
-};
-
+using lexicon::pcre2_deleter;
 using code_deleter = pcre2_deleter<pcre2_code_free>;
 using match_data_deleter = pcre2_deleter<pcre2_match_data_free>;
 using match_context_deleter = pcre2_deleter<pcre2_match_context_free>;
@@ -189,10 +192,10 @@ bool jit_refuses_a_cell(const oracle &plain, const std::vector<const lexicon::Le
     const std::unique_ptr<pcre2_match_context, match_context_deleter> context(
         pcre2_match_context_create(nullptr));
     const std::unique_ptr<pcre2_jit_stack, jit_stack_deleter> stack(
-        pcre2_jit_stack_create(32 * 1024, 4 * 1024 * 1024, nullptr));
+        pcre2_jit_stack_create(lexicon::jit_stack_start, lexicon::jit_stack_max, nullptr));
     if (!context || !stack)
         return false;
-    pcre2_set_match_limit(context.get(), 1'000'000);
+    pcre2_set_match_limit(context.get(), lexicon::match_limit);
     pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
     for (const lexicon::LexiconTable *table : tables) {
         for (const std::string &name : chosen) {
@@ -219,23 +222,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::uint8_t control = data[0];
     std::string_view rest(reinterpret_cast<const char *>(data) + 1, size - 1);
     const std::size_t newline = rest.find('\n');
-    const std::string_view raw_query = rest.substr(0, newline);
+    const std::string raw_query = expand_words(rest.substr(0, newline));
     rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
 
     static constexpr std::string_view categories[] = {"Roots", "Affixes", "All", "Other"};
     const std::string_view category = categories[control % 4];
-    lexicon::LexiconTable roots_df = make_table({"Root", "Meaning"});
-    lexicon::LexiconTable affixes_df = make_table({"Affix", (control & 4) ? "Description" : "Meaning"});
-    lexicon::LexiconTable *filling = &roots_df;
+    const std::vector<std::string> roots_columns {"Root", "Meaning"};
+    const std::vector<std::string> affixes_columns {"Affix", (control & 4) ? "Description" : "Meaning"};
+    lexicon::testing::cells_by_row roots_rows;
+    lexicon::testing::cells_by_row affixes_rows;
+    lexicon::testing::cells_by_row *filling = &roots_rows;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (line == "--")
-            filling = &affixes_df;
+            filling = &affixes_rows;
         else
-            add_row(*filling, line);
+            filling->push_back(row_cells(line, 2));
     }
+    const lexicon::LexiconTable roots_df = lexicon::testing::table_from_cells(roots_columns, roots_rows);
+    const lexicon::LexiconTable affixes_df =
+        lexicon::testing::table_from_cells(affixes_columns, affixes_rows);
 
     const std::string query = lexicon::normalize_query(raw_query);
     // The window stops at an empty query with its "Info" box before any search.

@@ -63,19 +63,4 @@ inline constexpr std::chrono::milliseconds search_time_budget {900};
 table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df,
     std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget);
 
-/// How search_lexicon matches the cells for a query. Each way finds exactly the rows that matching
-/// every cell on its own finds; all but per_cell avoid one regex call per cell.
-enum class match_strategy {
-    literal, ///< no regex syntax ("water"): a substring scan of each column
-    literal_alternation, ///< plain words joined by "|" ("light|dark"): one scan per word
-    every_cell, ///< free of context and matching the empty text ("x*"): every cell matches
-    column_prefilter, ///< free of context ("a.c"): the pattern runs over a column's cells back to back
-    anchored_prefix, ///< "^ka...": only cells that begin with the literal are matched
-    required_literal, ///< "\bcopy", "ka$": only cells that hold a literal every match holds are matched
-    per_cell, ///< anything else (anchors, lookarounds, back-references): one regex call per cell
-};
-
-/// The strategy search_lexicon takes for a normalised query. Throws search_error for an invalid pattern.
-match_strategy match_strategy_for(std::string_view query);
-
 } // namespace lexicon

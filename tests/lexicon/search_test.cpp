@@ -1,8 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
+#include "lexicon/pattern_plan.h"
 #include "lexicon/search.h"
 #include "lexicon/unicode_text.h"
 #include "tests/lexicon/case_name.h"
+#include "tests/lexicon/search_printers.h"
+#include "tests/support/long_patterns.h"
+#include "tests/support/table_builder.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <gtest/gtest.h>
@@ -19,36 +23,10 @@
 
 namespace lexicon {
 
-void PrintTo(match_strategy strategy, std::ostream *out)
-{
-    static const char *const names[] = {"literal", "literal_alternation", "every_cell", "column_prefilter",
-        "anchored_prefix", "required_literal", "per_cell"};
-    *out << names[static_cast<int>(strategy)];
-}
-
 namespace {
 
-    using cells_by_row = std::vector<std::vector<std::string>>;
-
-    // A table as loading leaves it; a row shorter than the header has missing ("") cells at its end.
-    LexiconTable make_table(std::vector<std::string> columns, const cells_by_row &rows)
-    {
-        LexiconTable table;
-        table.columns = std::move(columns);
-        table.cells.resize(table.columns.size());
-        for (const std::vector<std::string> &row : rows) {
-            for (std::size_t c = 0; c < table.columns.size(); ++c) {
-                const std::string cell = c < row.size() ? row[c] : std::string();
-                column_cells &cells = table.cells[c];
-                cells.text += cell;
-                cells.ends.push_back(static_cast<std::uint32_t>(cells.text.size()));
-                append_folded(cells.folded, cell);
-                cells.folded_ends.push_back(static_cast<std::uint32_t>(cells.folded.size()));
-            }
-        }
-        table.row_count = rows.size();
-        return table;
-    }
+    using lexicon::testing::cells_by_row;
+    using lexicon::testing::table_from_cells;
 
     // One column of a result, as the results table would show it.
     std::vector<std::string> column_texts(const table_view &view, std::string_view name)
@@ -66,20 +44,7 @@ namespace {
 
     using texts = std::vector<std::string>;
 
-    // A case prints as its name in failure reports.
-    template <typename TestCase>
-
-    requires requires(const TestCase &c)
-    {
-        c.name;
-    }
-
-    void PrintTo(const TestCase &c, std::ostream *out)
-    {
-        *out << c.name;
-    }
-
-    // ---- looks_ithkuilish and the query's normalisation ----
+    // looks_ithkuilish and the query's normalisation
 
     struct look_case
     {
@@ -88,7 +53,7 @@ namespace {
         bool ithkuilish;
     };
 
-    class looks_ithkuilish_test : public testing::TestWithParam<look_case>
+    class looks_ithkuilish_test : public ::testing::TestWithParam<look_case>
     {
     };
 
@@ -98,8 +63,9 @@ namespace {
     }
 
     INSTANTIATE_TEST_SUITE_P(cases, looks_ithkuilish_test,
-        testing::Values(look_case {"three_letters", "sun", true}, look_case {"five_letters", "water", false},
-            look_case {"special_letter", "kšt", true}, look_case {"four_plain_letters", "lzdr", false},
+        ::testing::Values(look_case {"three_letters", "sun", true},
+            look_case {"five_letters", "water", false}, look_case {"special_letter", "kšt", true},
+            look_case {"four_plain_letters", "lzdr", false},
             look_case {"special_letter_in_a_long_word", "malëuţ", true},
             look_case {"right_quote_in_a_long_word", "abcdef\u2019gh", true},
             look_case {"turned_comma_in_a_long_word", "\u02BBabcdefgh", true},
@@ -117,7 +83,7 @@ namespace {
         std::string query;
     };
 
-    class normalize_query_test : public testing::TestWithParam<normalize_case>
+    class normalize_query_test : public ::testing::TestWithParam<normalize_case>
     {
     };
 
@@ -127,7 +93,7 @@ namespace {
     }
 
     INSTANTIATE_TEST_SUITE_P(cases, normalize_query_test,
-        testing::Values(normalize_case {"no_break_space", "  \u0160AT\u00A0", "\u0161at"},
+        ::testing::Values(normalize_case {"no_break_space", "  \u0160AT\u00A0", "\u0161at"},
             normalize_case {"ideographic_space_and_tab", "\u3000Water\t", "water"},
             normalize_case {"inner_space_kept", " light  dark ", "light  dark"},
             normalize_case {"uppercase_escape", "\\D+", "\\d+"},
@@ -136,7 +102,7 @@ namespace {
             normalize_case {"invalid_utf8_left_as_it_is", " A\xFF ", " A\xFF "}),
         case_name {});
 
-    // ---- The columns searched ----
+    // The columns searched
 
     struct columns_case
     {
@@ -146,7 +112,7 @@ namespace {
         std::vector<std::size_t> searched;
     };
 
-    class search_columns_test : public testing::TestWithParam<columns_case>
+    class search_columns_test : public ::testing::TestWithParam<columns_case>
     {
     };
 
@@ -159,7 +125,7 @@ namespace {
     const std::vector<std::string> lexicon_columns {"Root", "Stem Meaning", "Notes", "Affix", "GLOSS"};
 
     INSTANTIATE_TEST_SUITE_P(cases, search_columns_test,
-        testing::Values(columns_case {"short_word_with_spaces", lexicon_columns, "  sun ", {0, 3}},
+        ::testing::Values(columns_case {"short_word_with_spaces", lexicon_columns, "  sun ", {0, 3}},
             columns_case {"english_word", lexicon_columns, "water", {1, 4}},
             columns_case {"right_quote_any_length", lexicon_columns, "kal\u2019aiwersk", {0, 3}},
             columns_case {"turned_comma_any_length", lexicon_columns, "\u02BBalwersk", {0, 3}},
@@ -172,9 +138,9 @@ namespace {
             columns_case {"no_morpheme_column", {"Meaning", "Notes"}, "ka", {}}),
         case_name {});
 
-    // ---- Categories, columns of the result, patterns ----
+    // Categories, columns of the result, patterns
 
-    const LexiconTable roots_df = make_table({"Root", "Meaning", "Notes"},
+    const LexiconTable roots_df = table_from_cells({"Root", "Meaning", "Notes"},
         {
             {"kal", "water, flowing", ""},
             {"Ška", "light", "see dark"},
@@ -184,7 +150,7 @@ namespace {
             {"", "(no root)"},
         });
 
-    const LexiconTable affixes_df = make_table({"Affix", "Meaning", "Type"},
+    const LexiconTable affixes_df = table_from_cells({"Affix", "Meaning", "Type"},
         {
             {"-ža", "degree of light", "1"},
             {"-ka", "sunlike", ""},
@@ -236,7 +202,7 @@ namespace {
         texts found;
     };
 
-    class pattern_meaning_test : public testing::TestWithParam<pattern_case>
+    class pattern_meaning_test : public ::testing::TestWithParam<pattern_case>
     {
     };
 
@@ -249,7 +215,7 @@ namespace {
     }
 
     INSTANTIATE_TEST_SUITE_P(cases, pattern_meaning_test,
-        testing::Values(pattern_case {"dot_is_any_character", "a.c", "Roots", "Root", {"abc"}},
+        ::testing::Values(pattern_case {"dot_is_any_character", "a.c", "Roots", "Root", {"abc"}},
             pattern_case {"caret_only_at_the_start", "^ka", "All", "Root", {"kal", "KAŢ"}},
             pattern_case {"caret_only_at_the_start_of_an_affix", "^-k", "All", "Affix", {"-ka"}},
             pattern_case {"uppercase_escape_read_as_lowercase", "\\D", "Roots", "Root", {"k7"}},
@@ -264,7 +230,7 @@ namespace {
 
     TEST(search_lexicon, ithkuil_query_without_a_morpheme_column_finds_nothing)
     {
-        const LexiconTable english_only = make_table({"Meaning"}, {{"ka"}, {"sun"}});
+        const LexiconTable english_only = table_from_cells({"Meaning"}, {{"ka"}, {"sun"}});
         EXPECT_TRUE(search_lexicon(english_only, english_only, "ka", "Roots").rows.empty());
         EXPECT_TRUE(search_lexicon(english_only, english_only, "x*", "Roots").rows.empty());
     }
@@ -272,11 +238,11 @@ namespace {
     TEST(search_lexicon, english_query_without_a_meaning_column_searches_every_column)
     {
         const LexiconTable plain =
-            make_table({"Root", "Notes"}, {{"kal", ""}, {"", "watery"}, {"water", ""}});
+            table_from_cells({"Root", "Notes"}, {{"kal", ""}, {"", "watery"}, {"water", ""}});
         EXPECT_EQ(search_lexicon(plain, plain, "water", "Roots").rows, (std::vector<std::uint32_t> {1, 2}));
     }
 
-    // ---- Empty and missing cells ----
+    // Empty and missing cells
 
     struct empty_case
     {
@@ -286,7 +252,7 @@ namespace {
         std::vector<std::uint32_t> rows;
     };
 
-    class empty_cell_test : public testing::TestWithParam<empty_case>
+    class empty_cell_test : public ::testing::TestWithParam<empty_case>
     {
     };
 
@@ -297,7 +263,7 @@ namespace {
     }
 
     INSTANTIATE_TEST_SUITE_P(cases, empty_cell_test,
-        testing::Values(empty_case {"star_matches_every_row", "x*", "All", {0, 1, 2, 3, 4, 5, 6, 7}},
+        ::testing::Values(empty_case {"star_matches_every_row", "x*", "All", {0, 1, 2, 3, 4, 5, 6, 7}},
             empty_case {"empty_alternative_matches_every_row", "a|", "Affixes", {0, 1}},
             empty_case {"empty_anchors_find_the_empty_root", "^$", "Roots", {5}},
             // Each table lacks the other's morpheme column, whose missing cells match ^$.
@@ -305,7 +271,7 @@ namespace {
             empty_case {"nonempty_pattern_skips_empty_cells", "^.", "Roots", {0, 1, 2, 3, 4}}),
         case_name {});
 
-    // ---- Errors ----
+    // Errors
 
     struct error_case
     {
@@ -314,14 +280,14 @@ namespace {
         std::string message;
     };
 
-    class search_error_test : public testing::TestWithParam<error_case>
+    class search_error_test : public ::testing::TestWithParam<error_case>
     {
     };
 
     // Long runs that make the catastrophic patterns below backtrack exponentially, each with the
     // character the pattern requires so that PCRE2 cannot reject the cell before trying.
     const std::string a_run(40, 'a');
-    const LexiconTable hostile_df = make_table({"Root", "Meaning"},
+    const LexiconTable hostile_df = table_from_cells({"Root", "Meaning"},
         {
             {"ka", "water"},
             {"x", a_run + "b"},
@@ -340,8 +306,8 @@ namespace {
     }
 
     INSTANTIATE_TEST_SUITE_P(invalid, search_error_test,
-        testing::Values(error_case {"open_parenthesis", "(",
-                            "invalid search pattern at offset 1: missing closing parenthesis"},
+        ::testing::Values(error_case {"open_parenthesis", "(",
+                              "invalid search pattern at offset 1: missing closing parenthesis"},
             error_case {"open_class", "[a",
                 "invalid search pattern at offset 2: missing terminating ] for character class"},
             error_case {"quantifier_out_of_order", "a{3,1}",
@@ -356,7 +322,7 @@ namespace {
 
     // Catastrophic backtracking ends in an error at the match limit; it is never taken for "no match".
     INSTANTIATE_TEST_SUITE_P(catastrophic, search_error_test,
-        testing::Values(
+        ::testing::Values(
             error_case {"nested_plus_anchored", "(a+)+$", "the search failed: match limit exceeded"},
             error_case {"alternation_under_star", "(a|aa)*c", "the search failed: match limit exceeded"},
             error_case {"two_pluses_under_plus", "(x+x+)+y", "the search failed: match limit exceeded"}),
@@ -364,14 +330,14 @@ namespace {
 
     TEST(search_lexicon, invalid_pattern_reported_when_no_column_is_chosen)
     {
-        const LexiconTable english_only = make_table({"Meaning"}, {{"ka"}});
+        const LexiconTable english_only = table_from_cells({"Meaning"}, {{"ka"}});
         EXPECT_THROW(search_lexicon(english_only, english_only, "(", "Roots"), search_error);
     }
 
     TEST(search_lexicon, search_stops_when_its_time_is_up)
     {
         cells_by_row rows(20000, {"kal", "water"});
-        const LexiconTable many = make_table({"Root", "Meaning"}, rows);
+        const LexiconTable many = table_from_cells({"Root", "Meaning"}, rows);
         try {
             search_lexicon(many, many, "ka$", "Roots", std::chrono::milliseconds(0));
             FAIL() << "no search_error";
@@ -391,7 +357,19 @@ namespace {
         cells_by_row rows;
     };
 
-    class slow_search_test : public testing::TestWithParam<slow_case>
+    std::string repeated(std::string_view unit, std::size_t times)
+    {
+        std::string out;
+        out.reserve(unit.size() * times);
+        for (std::size_t i = 0; i < times; ++i)
+            out += unit;
+        return out;
+    }
+
+    // A meaning of 475 KB made of the letter the patterns below repeat.
+    const std::string a_run_475_kb(475'000, 'a');
+
+    class slow_search_test : public ::testing::TestWithParam<slow_case>
     {
     };
 
@@ -399,7 +377,7 @@ namespace {
     {
         const slow_case &c = GetParam();
         EXPECT_EQ(match_strategy_for(c.query), c.strategy);
-        const LexiconTable table = make_table({"Root", "Meaning"}, c.rows);
+        const LexiconTable table = table_from_cells({"Root", "Meaning"}, c.rows);
         const auto started = std::chrono::steady_clock::now();
         try {
             search_lexicon(table, table, c.query, "Roots", std::chrono::milliseconds(100));
@@ -413,7 +391,7 @@ namespace {
     }
 
     INSTANTIATE_TEST_SUITE_P(search_lexicon, slow_search_test,
-        testing::Values(
+        ::testing::Values(
             // Every a starts a group repetition whose lookahead scans the rest of the cell: cubic work
             // in one regex call, a few thousand counted steps per place.
             slow_case {"lookahead_in_a_repeated_group_over_one_long_cell", "(?:(?=.*b)a)+z",
@@ -421,7 +399,20 @@ namespace {
             // Each run of 18 a's costs some 500,000 steps, under the limit, and the cells are
             // matched back to back (the x keeps PCRE2 from ruling the pattern out at once).
             slow_case {"nested_plus_over_many_short_cells", "(a+)+x", match_strategy::column_prefilter,
-                cells_by_row(30000, {"", std::string(18, 'a') + " x"})}),
+                cells_by_row(30000, {"", std::string(18, 'a') + " x"})},
+            // Too large for callouts: the clock is read only between regex calls. Every place of the
+            // run of a's backtracks through the words, a thousand tries at each step.
+            slow_case {"nested_plus_before_1500_words_over_one_long_cell",
+                "(a+)+(" + lexicon::testing::six_letter_words(1500) + ")", match_strategy::column_prefilter,
+                {{"", a_run_475_kb + " k"}}},
+            // As above, with neither automatic callouts nor callouts at its groups.
+            slow_case {"nested_plus_before_1500_words_after_a_comment",
+                "(?#words)(a+)+(" + lexicon::testing::six_letter_words(1500) + ")", match_strategy::per_cell,
+                {{"", a_run_475_kb + " k"}}},
+            // Has a match, at the start of the cell, whose one place takes over half a second.
+            slow_case {"1500_words_repeated_over_one_long_cell",
+                "(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
+                match_strategy::column_prefilter, {{"", a_run_475_kb + " k"}}}),
         case_name {});
 
     TEST(search_lexicon, huge_pattern_completes)
@@ -434,7 +425,7 @@ namespace {
             search_lexicon(roots_df, affixes_df, words, "Roots").rows, (std::vector<std::uint32_t> {0}));
     }
 
-    // ---- Every strategy finds what matching each cell alone finds ----
+    // Every strategy finds what matching each cell alone finds
 
     // Cells that trip a fast path if it is wrong: neighbours that join into a word ("wa" + "ter"), line
     // breaks, empty cells, a run of a's spread over many cells (costly for (a|aa)*c only when cells are
@@ -468,7 +459,7 @@ namespace {
             }
             rows.push_back(std::move(row));
         }
-        return make_table(std::move(columns), rows);
+        return table_from_cells(std::move(columns), rows);
     }
 
     const LexiconTable &varied_roots()
@@ -484,8 +475,9 @@ namespace {
     }
 
     // The plain reading that every strategy must reproduce: each chosen cell on its own (a missing one as
-    // ""), matched by PCRE2 with the program's options.
-    std::vector<std::uint32_t> reference_rows(const std::string &query, std::string_view category)
+    // ""), matched by PCRE2's interpreter with the program's options and no limit on its steps.
+    std::vector<std::uint32_t> reference_rows(const LexiconTable &roots, const LexiconTable &affixes,
+        const std::string &query, std::string_view category)
     {
         std::unique_ptr<pcre2_compile_context, decltype(&pcre2_compile_context_free)> context(
             pcre2_compile_context_create(nullptr), &pcre2_compile_context_free);
@@ -501,8 +493,11 @@ namespace {
             return {};
         std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match_data(
             pcre2_match_data_create_from_pattern(code.get(), nullptr), &pcre2_match_data_free);
+        std::unique_ptr<pcre2_match_context, decltype(&pcre2_match_context_free)> unbounded(
+            pcre2_match_context_create(nullptr), &pcre2_match_context_free);
+        pcre2_set_match_limit(unbounded.get(), UINT32_MAX);
 
-        const table_view view = table_for_category(varied_roots(), varied_affixes(), category);
+        const table_view view = table_for_category(roots, affixes, category);
         const std::vector<std::size_t> chosen = search_columns(view.columns, query);
         std::vector<std::uint32_t> rows;
         for (std::size_t i = 0; i < view.rows.size(); ++i) {
@@ -516,7 +511,7 @@ namespace {
                     : folded_text(*part.table, where.row, source);
                 const int rc =
                     pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(cell.empty() ? "" : cell.data()),
-                        cell.size(), 0, 0, match_data.get(), nullptr);
+                        cell.size(), 0, 0, match_data.get(), unbounded.get());
                 EXPECT_TRUE(rc >= 0 || rc == PCRE2_ERROR_NOMATCH) << query << ": error " << rc;
                 matched = matched || rc >= 0;
             }
@@ -533,7 +528,7 @@ namespace {
         match_strategy strategy;
     };
 
-    class strategy_test : public testing::TestWithParam<strategy_case>
+    class strategy_test : public ::testing::TestWithParam<strategy_case>
     {
     };
 
@@ -541,10 +536,11 @@ namespace {
     {
         const strategy_case &c = GetParam();
         EXPECT_EQ(match_strategy_for(c.query), c.strategy);
-        const std::vector<std::uint32_t> expected = reference_rows(c.query, "All");
+        const std::vector<std::uint32_t> expected =
+            reference_rows(varied_roots(), varied_affixes(), c.query, "All");
         EXPECT_EQ(search_lexicon(varied_roots(), varied_affixes(), c.query, "All").rows, expected);
         EXPECT_EQ(search_lexicon(varied_roots(), varied_affixes(), c.query, "Roots").rows,
-            reference_rows(c.query, "Roots"));
+            reference_rows(varied_roots(), varied_affixes(), c.query, "Roots"));
     }
 
     TEST(search_lexicon, varied_columns_span_several_prefilter_windows)
@@ -560,12 +556,12 @@ namespace {
             // Short cells before the one holding "abc" at byte `at` of the joined column.
             const cells_by_row short_cells {{std::string(100, 'x')}, {std::string(100, 'x')},
                 {std::string(at - 200, 'x') + "abc" + "xx"}};
-            const LexiconTable joined = make_table({"Root"}, short_cells);
+            const LexiconTable joined = table_from_cells({"Root"}, short_cells);
             EXPECT_EQ(search_lexicon(joined, joined, "a.c", "Roots").rows, (std::vector<std::uint32_t> {2}))
                 << at;
 
             const LexiconTable long_cell =
-                make_table({"Root"}, {{"x"}, {std::string(at, 'x') + "abc" + "xx"}});
+                table_from_cells({"Root"}, {{"x"}, {std::string(at, 'x') + "abc" + "xx"}});
             EXPECT_EQ(
                 search_lexicon(long_cell, long_cell, "a.c", "Roots").rows, (std::vector<std::uint32_t> {1}))
                 << at;
@@ -575,7 +571,8 @@ namespace {
     using enum match_strategy;
 
     INSTANTIATE_TEST_SUITE_P(literal, strategy_test,
-        testing::Values(strategy_case {"letter", "a", literal}, strategy_case {"two_letters", "ka", literal},
+        ::testing::Values(strategy_case {"letter", "a", literal},
+            strategy_case {"two_letters", "ka", literal},
             strategy_case {"joined_by_neighbours", "water", literal},
             strategy_case {"ends_a_cell", "ter", literal},
             strategy_case {"special_letter", "\u010D", literal},
@@ -587,7 +584,7 @@ namespace {
         case_name {});
 
     INSTANTIATE_TEST_SUITE_P(literal_alternation, strategy_test,
-        testing::Values(strategy_case {"two_words", "light|dark", literal_alternation},
+        ::testing::Values(strategy_case {"two_words", "light|dark", literal_alternation},
             strategy_case {"neighbours", "wa|ter", literal_alternation},
             strategy_case {"prefix_first", "a|ab", literal_alternation},
             strategy_case {"prefix_last", "ab|a", literal_alternation},
@@ -603,7 +600,7 @@ namespace {
         case_name {});
 
     INSTANTIATE_TEST_SUITE_P(every_cell, strategy_test,
-        testing::Values(strategy_case {"star", "x*", every_cell},
+        ::testing::Values(strategy_case {"star", "x*", every_cell},
             strategy_case {"optional", "a?", every_cell},
             strategy_case {"empty_alternative", "(a|)", every_cell},
             strategy_case {"class_star", "[\u010D\u0163]*", every_cell},
@@ -611,7 +608,7 @@ namespace {
         case_name {});
 
     INSTANTIATE_TEST_SUITE_P(column_prefilter, strategy_test,
-        testing::Values(strategy_case {"dot", "a.c", column_prefilter},
+        ::testing::Values(strategy_case {"dot", "a.c", column_prefilter},
             strategy_case {"dot_star", "a.*c", column_prefilter},
             strategy_case {"any_character", ".", column_prefilter},
             strategy_case {"class", "[\u010D\u0161]a", column_prefilter},
@@ -635,7 +632,7 @@ namespace {
         case_name {});
 
     INSTANTIATE_TEST_SUITE_P(anchored_prefix, strategy_test,
-        testing::Values(strategy_case {"letters", "^ka", anchored_prefix},
+        ::testing::Values(strategy_case {"letters", "^ka", anchored_prefix},
             strategy_case {"letter", "^k", anchored_prefix},
             strategy_case {"then_dot", "^ka.", anchored_prefix},
             strategy_case {"special_letter", "^\u010D", anchored_prefix},
@@ -645,7 +642,7 @@ namespace {
         case_name {});
 
     INSTANTIATE_TEST_SUITE_P(required_literal, strategy_test,
-        testing::Values(strategy_case {"at_the_end", "ka$", required_literal},
+        ::testing::Values(strategy_case {"at_the_end", "ka$", required_literal},
             strategy_case {"after_boundary", "\\bka", required_literal},
             strategy_case {"before_boundary", "ter\\b", required_literal},
             strategy_case {"between_boundaries", "\\bwa.er\\b", required_literal},
@@ -663,8 +660,9 @@ namespace {
         case_name {});
 
     INSTANTIATE_TEST_SUITE_P(per_cell, strategy_test,
-        testing::Values(strategy_case {"empty_cell", "^$", per_cell}, strategy_case {"start", "^", per_cell},
-            strategy_case {"end", "$", per_cell}, strategy_case {"back_reference", "(a)\\1", per_cell},
+        ::testing::Values(strategy_case {"empty_cell", "^$", per_cell},
+            strategy_case {"start", "^", per_cell}, strategy_case {"end", "$", per_cell},
+            strategy_case {"back_reference", "(a)\\1", per_cell},
             strategy_case {"caseless", "(?i)KA", per_cell},
             strategy_case {"anchored_group", "^(a|k)", per_cell},
             strategy_case {"boundary_class", "\\b\\w", per_cell},
@@ -681,6 +679,59 @@ namespace {
             strategy_case {"costly_at_each_place", "(?=a)(a|aa)*c", per_cell},
             strategy_case {"commit_verb", "a(*COMMIT)t|k", per_cell},
             strategy_case {"start_of_match", "\\Gk|\\Ga$", per_cell}),
+        case_name {});
+
+    // Costly patterns over long cells that finish within the budget, with the rows an unbounded match
+    // finds: a group repeated as often as the cell is long needs a deep JIT stack, and a pattern too
+    // large for callouts runs in stretches of places.
+    struct long_cell_case
+    {
+        const char *name;
+        std::string query;
+        std::string long_cell;
+    };
+
+    class long_cell_search_test : public ::testing::TestWithParam<long_cell_case>
+    {
+    };
+
+    TEST_P(long_cell_search_test, finds_the_rows_of_an_unbounded_match)
+    {
+        const long_cell_case &c = GetParam();
+        const LexiconTable table = table_from_cells(
+            {"Root", "Meaning"}, {{"ka", "none"}, {"kb", c.long_cell}, {"kc", "ab k"}, {"kd", "a"}});
+        const std::vector<std::uint32_t> found = search_lexicon(table, table, c.query, "Roots").rows;
+        EXPECT_EQ(found, reference_rows(table, table, c.query, "Roots"));
+        EXPECT_FALSE(found.empty());
+    }
+
+    INSTANTIATE_TEST_SUITE_P(search_lexicon, long_cell_search_test,
+        ::testing::Values(long_cell_case {"group_repeated_over_475_kb", "(a|b)* k", a_run_475_kb + " k"},
+            long_cell_case {"group_repeated_over_ab_pairs", "(a|b)* k", repeated("ab", 100'000) + " k"},
+            long_cell_case {"1500_words_repeated_over_20_kb",
+                "(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
+                std::string(20'000, 'a') + " k"},
+            // Stretch after stretch finds nothing until the end; each starts on a whole character.
+            long_cell_case {"1500_words_found_at_the_end_of_two_byte_letters",
+                lexicon::testing::six_letter_words(1500) + "|zz+", repeated("\u010D", 50'000) + "zz"},
+            // Callouts go after each group's opening, whatever its kind.
+            long_cell_case {"1500_words_in_named_groups_lookbehind_and_atomic_group",
+                "(?<w>" + lexicon::testing::six_letter_words(1500) + ")|(?<=a)(?P<x>a)(?>\\s)(?'y'k)",
+                std::string(20'000, 'a') + " k"},
+            // An option setting opens no group; one that applies to a group is part of its opening.
+            long_cell_case {"1500_words_after_option_settings",
+                "(?i)(?-s:" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
+                std::string(20'000, 'a') + " k"},
+            // A comment keeps the callouts out: the places are run a stretch at a time.
+            long_cell_case {"1500_words_after_a_comment",
+                "(?#words)(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
+                std::string(20'000, 'a') + " k"},
+            long_cell_case {"1500_words_after_a_comment_found_at_the_end_of_two_byte_letters",
+                "(?#words)" + lexicon::testing::six_letter_words(1500) + "|zz+",
+                repeated("\u010D", 50'000) + "zz"},
+            // A verb changes where matching may start: the places are not cut into stretches.
+            long_cell_case {"1500_words_with_a_verb",
+                lexicon::testing::six_letter_words(1500) + "|(*PRUNE) k", std::string(20'000, 'a') + " k"}),
         case_name {});
 
 } // namespace
