@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/csv_reader.h"
 #include "lexicon/unicode_text.h"
-#include "tests/lexicon/case_name.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 

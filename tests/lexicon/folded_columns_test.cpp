@@ -3,7 +3,7 @@
 #include "lexicon/folded_columns.h"
 #include "lexicon/table.h"
 #include "lexicon/unicode_text.h"
-#include "tests/lexicon/case_name.h"
+#include "tests/support/case_name.h"
 #include "tests/support/table_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
 #include "lexicon/load.h"
-#include "tests/lexicon/case_name.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
 #include "lexicon/pattern_plan.h"
-#include "tests/lexicon/case_name.h"
 #include "tests/lexicon/search_printers.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 

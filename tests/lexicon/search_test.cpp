@@ -3,8 +3,8 @@
 #include "lexicon/pattern_plan.h"
 #include "lexicon/search.h"
 #include "lexicon/unicode_text.h"
-#include "tests/lexicon/case_name.h"
 #include "tests/lexicon/search_printers.h"
+#include "tests/support/case_name.h"
 #include "tests/support/long_patterns.h"
 #include "tests/support/table_builder.h"
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
 #include "lexicon/unicode_text.h"
-#include "tests/lexicon/case_name.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,6 @@ namespace {
         std::string input;
         std::string expected;
     };
-
-    // A case prints as its name in failure reports.
-    void PrintTo(const text_case &c, std::ostream *out)
-    {
-        *out << c.name;
-    }
 
     class trim_test : public testing::TestWithParam<text_case>
     {
@@ -83,11 +77,6 @@ namespace {
         std::size_t code_points;
     };
 
-    void PrintTo(const count_case &c, std::ostream *out)
-    {
-        *out << c.name;
-    }
-
     class code_point_count_test : public testing::TestWithParam<count_case>
     {
     };
@@ -109,11 +98,6 @@ namespace {
         std::string text;
         std::size_t first_invalid;
     };
-
-    void PrintTo(const utf8_case &c, std::ostream *out)
-    {
-        *out << c.name;
-    }
 
     class find_invalid_utf8_test : public testing::TestWithParam<utf8_case>
     {
@@ -157,11 +141,6 @@ namespace {
         char32_t code_point;
         std::string bytes;
     };
-
-    void PrintTo(const encode_case &c, std::ostream *out)
-    {
-        *out << c.name;
-    }
 
     class utf8_encoding_test : public testing::TestWithParam<encode_case>
     {

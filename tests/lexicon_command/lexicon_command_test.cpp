@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/load.h"
 #include "lexicon/table.h"
-#include "tests/lexicon/case_name.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -210,11 +210,6 @@ void set_up(before state, const fs::path &folder)
         fs::remove(folder / manifest_name);
 }
 
-void PrintTo(const user_files_case &c, std::ostream *out)
-{
-    *out << c.name;
-}
-
 class keeps_the_users_files : public testing::TestWithParam<user_files_case>
 {
 };
@@ -287,11 +282,6 @@ struct failure_case
     breakage how;
     const char *line_contains; ///< in the one line on stderr
 };
-
-void PrintTo(const failure_case &c, std::ostream *out)
-{
-    *out << c.name;
-}
 
 class refuses_and_keeps_the_old_files : public testing::TestWithParam<failure_case>
 {

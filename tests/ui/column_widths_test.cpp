@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "tests/lexicon/case_name.h"
+#include "tests/support/case_name.h"
 #include "ui/column_widths.h"
 
 #include <gtest/gtest.h>
@@ -47,12 +47,6 @@ struct width_case
     int floor;
     std::vector<int> expected;
 };
-
-// Names the case in test output instead of dumping its bytes.
-void PrintTo(const width_case &c, std::ostream *os)
-{
-    *os << c.name;
-}
 
 class share_width_test : public testing::TestWithParam<width_case>
 {
