@@ -175,6 +175,15 @@ lexicon::loaded_lexicon load_or_exit(const generated_lexicon &lexicon)
     return std::move(*result.tables);
 }
 
+const lexicon::loaded_lexicon &start_search_benchmarks(int &argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        std::exit(1);
+    static const lexicon::loaded_lexicon loaded = load_or_exit(bench_lexicon());
+    return loaded;
+}
+
 int run_benchmarks(const std::vector<goal> &goals)
 {
     goal_reporter reporter(goals);

@@ -28,6 +28,10 @@ generated_lexicon bench_lexicon(bool bom_crlf = false);
 /// Loads the lexicon in folder, or prints the failure and ends the process with status 1.
 lexicon::loaded_lexicon load_or_exit(const generated_lexicon &lexicon);
 
+/// What the search benchmarks start with: Google Benchmark's flags read (an unknown one ends the process
+/// with status 1), then the benchmark lexicon loaded, held for the whole run.
+const lexicon::loaded_lexicon &start_search_benchmarks(int &argc, char **argv);
+
 /// A goal printed beside a family of benchmarks' figures. Nothing fails on it.
 struct goal
 {

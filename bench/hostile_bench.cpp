@@ -126,11 +126,7 @@ void bench_hostile(benchmark::State &state, const std::string &query, bool over_
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    static const auto loaded = lexicon_bench::load_or_exit(lexicon_bench::bench_lexicon());
-    tables = &loaded;
+    tables = &lexicon_bench::start_search_benchmarks(argc, argv);
     for (const auto &hostile : hostile_cases()) {
         const auto query = lexicon::normalize_query(hostile.pattern);
         const bool over_long_cell = hostile.over_long_cell;

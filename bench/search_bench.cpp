@@ -33,11 +33,7 @@ void bench_search(benchmark::State &state, const std::string &query)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    static const auto loaded = lexicon_bench::load_or_exit(lexicon_bench::bench_lexicon());
-    tables = &loaded;
+    tables = &lexicon_bench::start_search_benchmarks(argc, argv);
     for (const std::string_view raw :
         {std::string_view("water"), std::string_view("^ka"), std::string_view("a.c"),
             std::string_view("light|dark"), std::string_view("sun"), lexicon_bench::no_hit_query}) {
