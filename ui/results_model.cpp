@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/results_model.h"
 
+#include "lexicon/unicode_text.h"
+
 #include <utility>
 
 namespace ui {
@@ -13,7 +15,7 @@ QString text_start(std::string_view text, qsizetype limit)
     qsizetype points = 0;
     while (end < text.size() && points < limit) {
         ++end;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        while (end < text.size() && lexicon::is_utf8_continuation(text[end]))
             ++end;
         ++points;
     }

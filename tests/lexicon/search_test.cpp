@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
 #include "lexicon/pattern_plan.h"
+#include "lexicon/regex_engine.h"
 #include "lexicon/search.h"
 #include "lexicon/unicode_text.h"
 #include "tests/lexicon/search_printers.h"
@@ -479,22 +480,19 @@ namespace {
     std::vector<std::uint32_t> reference_rows(const LexiconTable &roots, const LexiconTable &affixes,
         const std::string &query, std::string_view category)
     {
-        std::unique_ptr<pcre2_compile_context, decltype(&pcre2_compile_context_free)> context(
-            pcre2_compile_context_create(nullptr), &pcre2_compile_context_free);
+        const std::unique_ptr<pcre2_compile_context, pcre2_deleter<pcre2_compile_context_free>> context(
+            pcre2_compile_context_create(nullptr));
         pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
         int error = 0;
         PCRE2_SIZE offset = 0;
-        std::unique_ptr<pcre2_code, decltype(&pcre2_code_free)> code(
-            pcre2_compile(reinterpret_cast<PCRE2_SPTR>(query.data()), query.size(), PCRE2_UTF | PCRE2_UCP,
-                &error, &offset, context.get()),
-            &pcre2_code_free);
+        const pcre2_code_ptr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(query.data()), query.size(),
+            PCRE2_UTF | PCRE2_UCP, &error, &offset, context.get()));
         EXPECT_NE(code, nullptr) << query;
         if (!code)
             return {};
-        std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match_data(
-            pcre2_match_data_create_from_pattern(code.get(), nullptr), &pcre2_match_data_free);
-        std::unique_ptr<pcre2_match_context, decltype(&pcre2_match_context_free)> unbounded(
-            pcre2_match_context_create(nullptr), &pcre2_match_context_free);
+        const std::unique_ptr<pcre2_match_data, pcre2_deleter<pcre2_match_data_free>> match_data(
+            pcre2_match_data_create_from_pattern(code.get(), nullptr));
+        const pcre2_match_context_ptr unbounded(pcre2_match_context_create(nullptr));
         pcre2_set_match_limit(unbounded.get(), UINT32_MAX);
 
         const table_view view = table_for_category(roots, affixes, category);
