@@ -300,21 +300,20 @@ namespace {
     };
 
     // Appends to one column's text. Most fields are a few bytes long, and std::string::append, out of
-    // line, cost more than the copy itself; so the string is grown ahead of the writes, a window at a
-    // time, and a short field is copied as one block. Pages beyond the window are never touched, so an
-    // over-estimated reserve costs no memory. finish() cuts the text to what was written.
+    // line, cost more than the copy itself; so the room is made ahead of the writes and a short field is
+    // copied as one block. finish() cuts the text to what was written.
     struct column_writer
     {
-        std::string *text;
+        byte_buffer *text;
         std::size_t size = 0;
 
         static constexpr std::size_t block = 16;
-        static constexpr std::size_t window = std::size_t {64} << 10;
 
         [[gnu::noinline]] void make_room(std::size_t n)
         {
-            const std::size_t needed = size + n + block;
-            text->resize(std::max(needed, std::min(text->capacity(), text->size() + window)));
+            // Growing keeps the bytes before the size, so it is set to what has been written first.
+            text->resize_for_overwrite(size);
+            text->resize_for_overwrite(std::max(size + n + block, text->capacity()));
         }
 
         // Copies [p, p + n); end is where the readable input ends, which the block copy must not pass.
@@ -334,10 +333,10 @@ namespace {
         {
             if (text->size() - size < 1 + block)
                 make_room(1);
-            (*text)[size++] = c;
+            text->data()[size++] = c;
         }
 
-        void finish() const { text->resize(size); }
+        void finish() const { text->resize_for_overwrite(size); }
     };
 
     // The header's and the extra fields' text, through the same interface as a column_writer.

@@ -134,7 +134,7 @@ namespace {
         const column_cells &cells;
         std::size_t column_number;
         const std::vector<char32_t> &table;
-        std::string out;
+        byte_buffer out;
         std::vector<std::uint32_t> out_ends;
         std::size_t in = 0; ///< next byte of cells.text to lowercase
         std::size_t at = 0; ///< where it goes in out
@@ -152,7 +152,7 @@ namespace {
         {
             const std::size_t needed = at + (cells.text.size() - in) + extra;
             if (out.size() < needed)
-                out.resize(needed + needed / 32);
+                out.resize_for_overwrite(needed + needed / 32);
         }
 
         void fill_ends_before(std::size_t row)
@@ -227,7 +227,7 @@ namespace {
             check_size(at);
             if (!out_ends.empty())
                 fill_ends_before(cells.ends.size());
-            out.resize(at);
+            out.resize_for_overwrite(at);
         }
     };
 

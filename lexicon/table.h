@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lexicon/byte_buffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,11 +16,11 @@ namespace lexicon {
 /// A missing cell (an empty field) is the empty text: it shows as nothing and is searched as "".
 struct column_cells
 {
-    std::string text; ///< every row's cell, back to back, as written in the file (quotes undone)
+    byte_buffer text; ///< every row's cell, back to back, as written in the file (quotes undone)
     std::vector<std::uint32_t> ends; ///< ends[r] is where row r's cell ends in text; it starts at ends[r - 1]
     /// Every row's cell lowercased (see fold_case), back to back; left empty when that is text itself,
     /// as for a column without capitals. Read it through folded_column_text.
-    std::string folded;
+    byte_buffer folded;
     /// As ends, for folded; left empty when they are ends. Read them through folded_column_ends.
     std::vector<std::uint32_t> folded_ends;
 };

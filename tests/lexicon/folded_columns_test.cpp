@@ -185,13 +185,13 @@ TEST(folded_table_columns, a_column_folded_by_hand_keeps_the_rule)
 {
     // fold_column on a column built by hand, as the reader leaves it: text and ends only.
     lexicon::column_cells cells;
-    cells.text = "KLzvÄ";
+    cells.text = lexicon::byte_buffer("KLzvÄ");
     cells.ends = {2, 4, 6};
     lexicon::fold_column(cells, 1);
     EXPECT_EQ(cells.folded, "klzvä");
     EXPECT_TRUE(cells.folded_ends.empty());
     lexicon::column_cells plain;
-    plain.text = "klzv";
+    plain.text = lexicon::byte_buffer("klzv");
     plain.ends = {2, 4};
     lexicon::fold_column(plain, 1);
     EXPECT_TRUE(plain.folded.empty());
