@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-// Start-up loading of the benchmark lexicon, in MB/s. peak_rss_MB is this process's high-water mark
-// so far, which later loads share with earlier ones; load_peak gives the fresh-process figure.
+// Start-up loading of the benchmark lexicon, in MB/s of wall time (a large file is read on two threads).
+// peak_rss_MB is this process's high-water mark so far, which later loads share with earlier ones;
+// load_peak gives the fresh-process figure.
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>
@@ -39,12 +40,18 @@ int main(int argc, char **argv)
         return 1;
     static const auto lf = lexicon_bench::bench_lexicon(false);
     static const auto bom_crlf = lexicon_bench::bench_lexicon(true);
-    benchmark::RegisterBenchmark("load/lf", [](benchmark::State &state) {
-        bench_load(state, lf);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("load/bom_crlf", [](benchmark::State &state) {
-        bench_load(state, bom_crlf);
-    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("load/lf",
+        [](benchmark::State &state) {
+            bench_load(state, lf);
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("load/bom_crlf",
+        [](benchmark::State &state) {
+            bench_load(state, bom_crlf);
+        })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     return lexicon_bench::run_benchmarks(
         {{"load/", "MB_per_s", false, 480}, {"load/", "peak_x_files", true, 3}});
 }

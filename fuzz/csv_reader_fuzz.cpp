@@ -205,11 +205,14 @@ void compare_with_naive(const lexicon::LexiconTable &table, const naive_csv &nai
 void compare_in_pieces(
     std::string_view text, const lexicon::LexiconTable *whole, const std::string &whole_error)
 {
-    // The last byte picks the piece size, so that the fuzzer can steer where the pieces end.
-    const std::size_t piece = 1 + (text.empty() ? 0 : static_cast<unsigned char>(text.back()) % 64);
+    // The last byte picks the piece size, so that the fuzzer can steer where the pieces end, and whether
+    // the encoding is checked on a second thread.
+    const auto last = text.empty() ? 0u : static_cast<unsigned char>(text.back());
+    const std::size_t piece = 1 + last % 64;
+    const bool two_threads = (last & 0x40) != 0;
     lexicon::LexiconTable table;
     try {
-        table = lexicon::parse_csv_in_pieces(text, "fuzz.csv", piece);
+        table = lexicon::parse_csv_in_pieces(text, "fuzz.csv", piece, two_threads);
     } catch (const lexicon::csv_error &error) {
         check(!whole && whole_error == error.what(), "reading in pieces gave another error", piece);
         return;

@@ -23,9 +23,13 @@ public:
     ~byte_buffer() = default;
 
     const char *data() const { return bytes_.get(); }
+
     char *data() { return bytes_.get(); }
+
     std::size_t size() const { return size_; }
+
     std::size_t capacity() const { return capacity_; }
+
     bool empty() const { return size_ == 0; }
 
     operator std::string_view() const { return {bytes_.get(), size_}; }

@@ -7,10 +7,12 @@
 #include "lexicon/unicode_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <functional>
 #include <limits>
@@ -18,6 +20,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <unordered_set>
 #include <utility>
@@ -31,6 +34,7 @@ namespace lexicon {
 namespace {
 
     constexpr std::size_t max_offset = std::numeric_limits<std::uint32_t>::max();
+    constexpr std::size_t two_thread_min = std::size_t {8} << 20;
 
     [[noreturn]] void fail(std::string_view name, const std::string &what)
     {
@@ -163,9 +167,10 @@ namespace {
     // pieces ends after its last line feed: a record can then run past it only inside a quoted field.
     struct text_window
     {
-        std::function<std::size_t(char *, std::size_t)> read_some; ///< at most n bytes into out; 0 at the end
+        /// read_at(offset, out, n): at most n bytes of the text from offset into out; 0 at its end
+        std::function<std::size_t(std::size_t, char *, std::size_t)> read_at;
         std::function<std::size_t(std::size_t)> line_feeds_before; ///< in the whole text, for messages
-        std::size_t piece = 0; ///< bytes asked of read_some at a time
+        std::size_t piece = 0; ///< bytes asked of read_at at a time
         std::unique_ptr<char[]> buffer;
         std::size_t capacity = 0;
         const char *data = nullptr;
@@ -203,7 +208,8 @@ namespace {
             for (;;) {
                 if (capacity - size < piece)
                     grow(size + piece);
-                const std::size_t got = read_some(buffer.get() + size, std::min(piece, capacity - size));
+                const std::size_t got =
+                    read_at(base + size, buffer.get() + size, std::min(piece, capacity - size));
                 if (got == 0) {
                     at_end = true;
                     end = size;
@@ -234,13 +240,20 @@ namespace {
         return window;
     }
 
+    // Where a text read in pieces comes from; see text_window.
+    struct text_source
+    {
+        std::function<std::size_t(std::size_t, char *, std::size_t)> read_at;
+        std::function<std::size_t(std::size_t)> line_feeds_before;
+        std::size_t size_hint = 0; ///< the text's size, as far as it is known beforehand
+    };
+
     // A window that has read nothing yet; advance(0) reads the first piece.
-    text_window piecewise_window(std::size_t piece, std::function<std::size_t(char *, std::size_t)> read_some,
-        std::function<std::size_t(std::size_t)> line_feeds_before)
+    text_window piecewise_window(const text_source &source, std::size_t piece)
     {
         text_window window;
-        window.read_some = std::move(read_some);
-        window.line_feeds_before = std::move(line_feeds_before);
+        window.read_at = source.read_at;
+        window.line_feeds_before = source.line_feeds_before;
         window.piece = std::max<std::size_t>(piece, 1);
         window.at_end = false;
         window.grow(0);
@@ -254,6 +267,7 @@ namespace {
     {
         const text_window &window;
         std::string_view name;
+        bool elsewhere = false; ///< the text is checked on another thread, and this check does nothing
         std::size_t checked = 0; ///< every byte of the text before it is well-formed and not NUL
 
         static constexpr std::size_t stretch = std::size_t {128} << 10;
@@ -263,6 +277,8 @@ namespace {
         // Checks the text up to until, or to the end of the window.
         void check_until(std::size_t until)
         {
+            if (elsewhere)
+                return;
             const std::string_view text(window.data, window.end);
             until = std::min(until - window.base, text.size());
             std::size_t from = checked - window.base;
@@ -533,6 +549,18 @@ namespace {
             return {field + 1, extra_has_text};
         }
 
+        // Checks the encoding from where the check has reached to the end of the text.
+        void check_the_rest()
+        {
+            if (encoding.elsewhere)
+                return;
+            for (;;) {
+                encoding.check_window();
+                if (!window.advance(window.end))
+                    return;
+            }
+        }
+
         LexiconTable parse()
         {
             window.advance(0);
@@ -604,19 +632,12 @@ namespace {
     {
         encoding_check encoding {window, name};
         csv_parser parser {name, window, encoding, size_hint};
-        const auto check_the_rest = [&] {
-            for (;;) {
-                encoding.check_window();
-                if (!window.advance(window.end))
-                    return;
-            }
-        };
         try {
             LexiconTable table = parser.parse();
-            check_the_rest();
+            parser.check_the_rest();
             return table;
         } catch (const csv_error &) {
-            check_the_rest();
+            parser.check_the_rest();
             throw;
         }
     }
@@ -631,13 +652,84 @@ namespace {
     }
 
     // The lowercased copies are part of reading a file: a column too large for them fails the load.
-    void fold_all_columns(LexiconTable &table, std::string_view name)
+    void fold_all_columns(LexiconTable &table, std::string_view name, unsigned threads = 1)
     {
         try {
-            fold_columns(table);
+            fold_columns(table, threads);
         } catch (const std::length_error &error) {
             fail(name, error.what());
         }
+    }
+
+    // Checks a text's encoding from its start on a thread of its own, while the caller parses it.
+    struct encoding_thread
+    {
+        std::atomic<bool> stop {false};
+        std::exception_ptr fault;
+        std::thread thread;
+
+        void start(const text_source &source, std::string_view name, std::size_t piece)
+        {
+            thread = std::thread([this, &source, name, piece] {
+                try {
+                    text_window window = piecewise_window(source, piece);
+                    encoding_check encoding {window, name};
+                    while (!stop.load(std::memory_order_relaxed) && window.advance(window.end))
+                        encoding.check_window();
+                } catch (...) {
+                    fault = std::current_exception();
+                }
+            });
+        }
+
+        // Waits for the whole text to be checked, and throws the first fault it holds.
+        void finish()
+        {
+            thread.join();
+            if (fault)
+                std::rethrow_exception(fault);
+        }
+
+        ~encoding_thread()
+        {
+            stop = true;
+            if (thread.joinable())
+                thread.join();
+        }
+    };
+
+    // Reads a text in pieces. On two threads, the encoding is checked on the second while the first
+    // parses, and the columns are then lowercased on both: the check took a sixth of a 110 MB load, and
+    // the lowercasing an eighth.
+    LexiconTable read_text(
+        const text_source &source, std::string_view name, std::size_t piece, bool two_threads)
+    {
+        encoding_thread checker;
+        if (two_threads) {
+            try {
+                checker.start(source, name, piece);
+            } catch (const std::system_error &) {
+                two_threads = false; // no thread to be had: the text is checked as it is parsed
+            }
+        }
+        text_window window = piecewise_window(source, piece);
+        encoding_check encoding {window, name, two_threads};
+        csv_parser parser {name, window, encoding, source.size_hint};
+        LexiconTable table;
+        try {
+            table = parser.parse();
+            parser.check_the_rest();
+        } catch (const csv_error &) {
+            if (two_threads)
+                checker.finish();
+            else
+                parser.check_the_rest();
+            throw;
+        }
+        if (two_threads)
+            checker.finish();
+        fold_all_columns(table, name, two_threads ? 2 : 1);
+        return table;
     }
 
     [[noreturn]] void fail_read(std::string_view name, int error)
@@ -657,6 +749,18 @@ namespace {
     {
         for (;;) {
             const ssize_t got = ::read(fd, out, n);
+            if (got >= 0)
+                return static_cast<std::size_t>(got);
+            if (errno != EINTR)
+                fail_read(name, errno);
+        }
+    }
+
+    // Reads at most n bytes of the file from offset into out; 0 at its end.
+    std::size_t read_at(int fd, std::size_t offset, char *out, std::size_t n, std::string_view name)
+    {
+        for (;;) {
+            const ssize_t got = ::pread(fd, out, n, static_cast<off_t>(offset));
             if (got >= 0)
                 return static_cast<std::size_t>(got);
             if (errno != EINTR)
@@ -689,25 +793,21 @@ LexiconTable parse_csv(std::string_view text, std::string_view name)
     return table;
 }
 
-LexiconTable parse_csv_in_pieces(std::string_view text, std::string_view name, std::size_t piece_size)
+LexiconTable parse_csv_in_pieces(
+    std::string_view text, std::string_view name, std::size_t piece_size, bool two_threads)
 {
-    std::size_t taken = 0;
-    text_window window = piecewise_window(
-        piece_size,
-        [&](char *out, std::size_t n) {
-            n = std::min(n, text.size() - taken);
-            if (n > 0)
-                std::memcpy(out, text.data() + taken, n);
-            taken += n;
-            return n;
-        },
+    const text_source source {[text](std::size_t offset, char *out, std::size_t n) {
+                                  n = offset < text.size() ? std::min(n, text.size() - offset) : 0;
+                                  if (n > 0)
+                                      std::memcpy(out, text.data() + offset, n);
+                                  return n;
+                              },
         [text](std::size_t at) {
             return static_cast<std::size_t>(
                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-        });
-    LexiconTable table = parse_window(window, name, text.size());
-    fold_all_columns(table, name);
-    return table;
+        },
+        text.size()};
+    return read_text(source, name, piece_size, two_threads);
 }
 
 LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name)
@@ -719,19 +819,22 @@ LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view n
     struct stat info;
     if (::fstat(fd, &info) != 0)
         fail_read(name, errno);
-    // A piece of 1 MiB stays in the cache between the read, the check and the parse.
-    text_window window = piecewise_window(
-        std::size_t {1} << 20,
-        [fd, name](char *out, std::size_t n) {
-            return read_some(fd, out, n, name);
-        },
+    const bool regular = S_ISREG(info.st_mode);
+    const text_source source {[fd, name, regular](std::size_t offset, char *out, std::size_t n) {
+                                  // A pipe cannot be read at an offset; it is read once, in order, by one
+                                  // reader.
+                                  return regular ? read_at(fd, offset, out, n, name)
+                                                 : read_some(fd, out, n, name);
+                              },
         [fd](std::size_t at) {
             return line_feeds_before(fd, at);
-        });
-    LexiconTable table =
-        parse_window(window, name, static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)));
-    fold_all_columns(table, name);
-    return table;
+        },
+        static_cast<std::size_t>(std::max<off_t>(info.st_size, 0))};
+    // Below a few megabytes a second thread saves less than it costs to start.
+    const bool two_threads =
+        regular && source.size_hint >= two_thread_min && std::thread::hardware_concurrency() >= 2;
+    // A piece of 1 MiB stays in the cache between the read, the check and the parse.
+    return read_text(source, name, std::size_t {1} << 20, two_threads);
 }
 
 } // namespace lexicon

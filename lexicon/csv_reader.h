@@ -33,8 +33,11 @@ struct csv_error : std::runtime_error
 LexiconTable parse_csv(std::string_view text, std::string_view name);
 
 /// parse_csv on text that arrives in pieces of piece_size bytes, as read_csv_file reads a file: the same
-/// table, or the same error, whatever the size of the pieces. For the tests of reading in pieces.
-LexiconTable parse_csv_in_pieces(std::string_view text, std::string_view name, std::size_t piece_size);
+/// table, or the same error, whatever the size of the pieces. With two_threads, the encoding is checked
+/// on a second thread and the columns lowercased on both, as read_csv_file reads a large file. For the
+/// tests of reading.
+LexiconTable parse_csv_in_pieces(
+    std::string_view text, std::string_view name, std::size_t piece_size, bool two_threads = false);
 
 /// Reads and parses the file at path. Throws csv_error where it cannot be opened or read (a folder,
 /// no permission) or parsed; the caller tells a missing file apart before calling.

@@ -6,11 +6,17 @@
 #include "lexicon/unicode_text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <numeric>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -245,10 +251,46 @@ void fold_column(column_cells &cells, std::size_t column_number)
     cells.folded_ends = std::move(folder.out_ends);
 }
 
-void fold_columns(LexiconTable &table)
+void fold_columns(LexiconTable &table, unsigned threads)
 {
-    for (std::size_t c = 0; c < table.cells.size(); ++c)
-        fold_column(table.cells[c], c + 1);
+    const std::size_t count = table.cells.size();
+    if (threads <= 1 || count <= 1) {
+        for (std::size_t c = 0; c < count; ++c)
+            fold_column(table.cells[c], c + 1);
+        return;
+    }
+    // The largest columns first, so that the threads end at about the same time.
+    std::vector<std::size_t> order(count);
+    std::iota(order.begin(), order.end(), std::size_t {0});
+    std::stable_sort(order.begin(), order.end(), [&table](std::size_t a, std::size_t b) {
+        return table.cells[a].text.size() > table.cells[b].text.size();
+    });
+    std::atomic<std::size_t> next {0};
+    std::vector<std::exception_ptr> errors(count);
+    const auto fold_the_next = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+            const std::size_t c = order[i];
+            try {
+                fold_column(table.cells[c], c + 1);
+            } catch (...) {
+                errors[c] = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(fold_the_next);
+        } catch (const std::system_error &) {
+            break; // the threads there are do the work
+        }
+    }
+    fold_the_next();
+    for (std::thread &helper : helpers)
+        helper.join();
+    for (const std::exception_ptr &error : errors)
+        if (error)
+            std::rethrow_exception(error);
 }
 
 } // namespace lexicon

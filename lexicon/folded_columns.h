@@ -13,7 +13,8 @@ namespace lexicon {
 /// column_number N, when the lowercased text would not fit the 32-bit row ends.
 void fold_column(column_cells &cells, std::size_t column_number);
 
-/// fold_column for every column of table, numbered from 1.
-void fold_columns(LexiconTable &table);
+/// fold_column for every column of table, numbered from 1, on up to threads threads (a column each at a
+/// time). Where several columns fail, the error is the first column's, as on one thread.
+void fold_columns(LexiconTable &table, unsigned threads = 1);
 
 } // namespace lexicon

@@ -183,6 +183,7 @@ const error_case error_cases[] = {
         "roots.csv:1: NUL byte at byte 2 (is the file UTF-16? it must be UTF-8)"},
     {"nul_before_invalid", "A\0\xFF"s,
         "roots.csv:1: NUL byte at byte 2 (is the file UTF-16? it must be UTF-8)"},
+    {"invalid_after_extra_field", "A\nx,y\n\xFF\n", "roots.csv:3: invalid UTF-8 at byte 7"},
     {"invalid_before_nul",
         "\xFF"
         "A\0"s,
@@ -209,8 +210,9 @@ std::string outcome_of(const std::function<lexicon::LexiconTable()> &read)
     }
 }
 
-// A file is read a piece at a time; where the pieces end must change nothing, neither the cells nor the
-// error and the line it names. Every case of the tables above, in pieces of a byte and up.
+// A file is read a piece at a time, and a large one with its encoding checked on a second thread; neither
+// where the pieces end nor the second thread may change anything: not the cells, not the error and the
+// line it names. Every case of the tables above, in pieces of a byte and up, on one thread and on two.
 TEST(parse_csv_in_pieces, reads_what_the_whole_text_reads)
 {
     std::vector<std::string> inputs;
@@ -222,12 +224,15 @@ TEST(parse_csv_in_pieces, reads_what_the_whole_text_reads)
         const std::string whole = outcome_of([&] {
             return lexicon::parse_csv(input, "roots.csv");
         });
-        for (const std::size_t piece : {1, 2, 3, 5, 16, 64}) {
-            EXPECT_EQ(outcome_of([&] {
-                return lexicon::parse_csv_in_pieces(input, "roots.csv", piece);
-            }),
-                whole)
-                << "piece " << piece << " of " << testing::PrintToString(input);
+        for (const bool two_threads : {false, true}) {
+            for (const std::size_t piece : {1, 2, 3, 5, 16, 64}) {
+                EXPECT_EQ(outcome_of([&] {
+                    return lexicon::parse_csv_in_pieces(input, "roots.csv", piece, two_threads);
+                }),
+                    whole)
+                    << "piece " << piece << (two_threads ? " on two threads" : "") << " of "
+                    << testing::PrintToString(input);
+            }
         }
     }
 }
@@ -308,11 +313,12 @@ TEST_F(temp_folder_test, reads_a_file_larger_than_its_first_rows_suggest)
     EXPECT_EQ(lexicon::folded_text(table, 4999, 1), lexicon::fold_case(expected[4999][1]));
 }
 
-// Files larger than the piece the reader takes at a time (1 MiB), with what matters past its end.
+// Files larger than the piece the reader takes at a time (1 MiB), with what matters past its end, and
+// large enough (8 MiB) for the encoding to be checked on a second thread.
 TEST_F(temp_folder_test, reads_across_the_pieces_of_a_large_file)
 {
     std::string rows;
-    for (int i = 0; rows.size() < (std::size_t {3} << 20); ++i)
+    for (int i = 0; rows.size() < (std::size_t {9} << 20); ++i)
         rows += "r" + std::to_string(i) + ",plain meaning " + std::to_string(i) + "\n";
     const auto lines_in = [](const std::string &text) {
         return std::count(text.begin(), text.end(), '\n');
