@@ -5,6 +5,7 @@
 #include "lexicon/csv_reader.h"
 
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <system_error>
 
@@ -47,9 +48,20 @@ load_result load_lexicon(const std::filesystem::path &folder)
 {
     load_result result;
     loaded_lexicon tables;
-    if (!read_lexicon_file(folder, roots_file_name, tables.roots_df, result.failure)
-        || !read_lexicon_file(folder, affixes_file_name, tables.affixes_df, result.failure))
+    // The affixes are read while the roots are, on a core that is otherwise idle for most of the roots'
+    // parse. A fault in the roots is still the one reported, as when the files are read in turn.
+    load_failure affixes_failure;
+    auto affixes_read = std::async(std::launch::async | std::launch::deferred, [&] {
+        return read_lexicon_file(folder, affixes_file_name, tables.affixes_df, affixes_failure);
+    });
+    const bool roots_read = read_lexicon_file(folder, roots_file_name, tables.roots_df, result.failure);
+    const bool affixes_were_read = affixes_read.get();
+    if (!roots_read)
         return result;
+    if (!affixes_were_read) {
+        result.failure = std::move(affixes_failure);
+        return result;
+    }
     // The combined table numbers its rows across both files in 32 bits.
     if (tables.roots_df.row_count + tables.affixes_df.row_count > std::numeric_limits<std::uint32_t>::max()) {
         result.failure = {false,
