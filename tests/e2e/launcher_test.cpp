@@ -98,8 +98,7 @@ void launcher_test::start_from_the_menu()
     QVERIFY(data_home.isValid());
     const QString lexicon_dir = data_home.path() + QStringLiteral("/ithkuil-lookup");
     QVERIFY(QDir().mkpath(lexicon_dir));
-    QVERIFY(place(lexicon_dir, "roots.csv", roots));
-    QVERIFY(place(lexicon_dir, "affixes_standard.csv", affixes));
+    QVERIFY(place_lexicon(lexicon_dir, roots, affixes));
 
     QProcessEnvironment environment = session.environment;
     environment.insert("XDG_DATA_HOME", data_home.path());

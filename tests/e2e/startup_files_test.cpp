@@ -129,8 +129,7 @@ void startup_files_test::lexicon_files()
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    QVERIFY(place(work.path(), "roots.csv", roots));
-    QVERIFY(place(work.path(), "affixes_standard.csv", affixes));
+    QVERIFY(place_lexicon(work.path(), roots, affixes));
 
     QProcess tool;
     tool.setProcessEnvironment(session.environment);

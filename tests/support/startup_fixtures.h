@@ -39,4 +39,11 @@ inline bool place(const QString &dir, const QString &name, const QByteArray &con
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
+/// Puts both lexicon files in dir, as place does.
+inline bool place_lexicon(const QString &dir, const QByteArray &roots, const QByteArray &affixes)
+{
+    return place(dir, QStringLiteral("roots.csv"), roots)
+        && place(dir, QStringLiteral("affixes_standard.csv"), affixes);
+}
+
 } // namespace startup_fixtures

@@ -62,8 +62,7 @@ void startup_test::load_at_start()
 
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    QVERIFY(place(work.path(), "roots.csv", roots));
-    QVERIFY(place(work.path(), "affixes_standard.csv", affixes));
+    QVERIFY(place_lexicon(work.path(), roots, affixes));
 
     box_catcher catcher;
     cerr_capture errors;
@@ -102,8 +101,7 @@ void startup_test::broken_file_ends_the_program_without_a_window()
     // A box or a window would keep the program running, so ending by itself shows there was neither.
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    QVERIFY(place(work.path(), "roots.csv", invalid_utf8_roots));
-    QVERIFY(place(work.path(), "affixes_standard.csv", good_affixes));
+    QVERIFY(place_lexicon(work.path(), invalid_utf8_roots, good_affixes));
 
     QProcess tool;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
