@@ -169,7 +169,10 @@ namespace {
     {
         /// read_at(offset, out, n): at most n bytes of the text from offset into out; 0 at its end
         std::function<std::size_t(std::size_t, char *, std::size_t)> read_at;
-        std::function<std::size_t(std::size_t)> line_feeds_before; ///< in the whole text, for messages
+        /// Line feeds in the whole text before an offset, for messages; where the source cannot read
+        /// them again (a pipe), empty, and the window counts those of the bytes it drops instead.
+        std::function<std::size_t(std::size_t)> count_line_feeds;
+        std::size_t dropped_line_feeds = 0;
         std::size_t piece = 0; ///< bytes asked of read_at at a time
         std::unique_ptr<char[]> buffer;
         std::size_t capacity = 0;
@@ -178,6 +181,15 @@ namespace {
         std::size_t size = 0; ///< bytes held in data
         std::size_t end = 0; ///< where the parser's view of data ends
         bool at_end = true; ///< data holds the rest of the text
+
+        std::size_t line_feeds_before(std::size_t at) const
+        {
+            if (count_line_feeds)
+                return count_line_feeds(at);
+            // Messages name places in the window, never before it.
+            const std::size_t in_window = at > base ? std::min(at - base, size) : 0;
+            return dropped_line_feeds + static_cast<std::size_t>(std::count(data, data + in_window, '\n'));
+        }
 
         void grow(std::size_t needed)
         {
@@ -199,6 +211,9 @@ namespace {
             if (at_end)
                 return false;
             if (keep > 0) {
+                if (!count_line_feeds)
+                    dropped_line_feeds +=
+                        static_cast<std::size_t>(std::count(buffer.get(), buffer.get() + keep, '\n'));
                 std::memmove(buffer.get(), buffer.get() + keep, size - keep);
                 base += keep;
                 size -= keep;
@@ -231,7 +246,7 @@ namespace {
     text_window whole_text_window(std::string_view text)
     {
         text_window window;
-        window.line_feeds_before = [text](std::size_t at) {
+        window.count_line_feeds = [text](std::size_t at) {
             return static_cast<std::size_t>(
                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
         };
@@ -244,7 +259,7 @@ namespace {
     struct text_source
     {
         std::function<std::size_t(std::size_t, char *, std::size_t)> read_at;
-        std::function<std::size_t(std::size_t)> line_feeds_before;
+        std::function<std::size_t(std::size_t)> line_feeds_before; ///< empty where it cannot be read again
         std::size_t size_hint = 0; ///< the text's size, as far as it is known beforehand
     };
 
@@ -253,7 +268,7 @@ namespace {
     {
         text_window window;
         window.read_at = source.read_at;
-        window.line_feeds_before = source.line_feeds_before;
+        window.count_line_feeds = source.line_feeds_before;
         window.piece = std::max<std::size_t>(piece, 1);
         window.at_end = false;
         window.grow(0);
@@ -821,16 +836,21 @@ LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view n
     if (::fstat(fd, &info) != 0)
         fail_read(name, errno);
     const bool regular = S_ISREG(info.st_mode);
-    const text_source source {[fd, name, regular](std::size_t offset, char *out, std::size_t n) {
-                                  // A pipe cannot be read at an offset; it is read once, in order, by one
-                                  // reader.
-                                  return regular ? read_at(fd, offset, out, n, name)
-                                                 : read_some(fd, out, n, name);
-                              },
-        [fd](std::size_t at) {
+    text_source source;
+    source.size_hint = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
+    if (regular) {
+        source.read_at = [fd, name](std::size_t offset, char *out, std::size_t n) {
+            return read_at(fd, offset, out, n, name);
+        };
+        source.line_feeds_before = [fd](std::size_t at) {
             return line_feeds_before(fd, at);
-        },
-        static_cast<std::size_t>(std::max<off_t>(info.st_size, 0))};
+        };
+    } else {
+        // A pipe can be read neither at an offset nor again: once, in order, by one reader.
+        source.read_at = [fd, name](std::size_t, char *out, std::size_t n) {
+            return read_some(fd, out, n, name);
+        };
+    }
     // Below a few megabytes a second thread saves less than it costs to start.
     const bool two_threads =
         regular && source.size_hint >= two_thread_min && std::thread::hardware_concurrency() >= 2;

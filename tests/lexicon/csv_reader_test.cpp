@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -347,6 +351,28 @@ TEST_F(temp_folder_test, reads_across_the_pieces_of_a_large_file)
     EXPECT_EQ(read_error(write_file("invalid.csv", invalid_late)),
         "roots.csv:" + std::to_string(3 + lines_in(rows)) + ": invalid UTF-8 at byte "
             + std::to_string(invalid_late.size() - 1));
+}
+
+// A named pipe can be read only once, in order: the line of a fault is counted as it is read, across the
+// pieces already dropped.
+TEST_F(temp_folder_test, a_named_pipe_is_read_with_its_line_numbers)
+{
+    std::string rows;
+    for (int i = 0; rows.size() < (std::size_t {3} << 20); ++i)
+        rows += "r" + std::to_string(i) + ",plain meaning\n";
+    const std::string contents = "Root,Meaning\n" + rows + "x,\"y\"z\n";
+    const std::filesystem::path pipe = folder / "roots.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    // A reader that stopped early must fail the test, not end it with SIGPIPE.
+    const auto old_handler = std::signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        std::ofstream(pipe, std::ios::binary) << contents;
+    });
+    EXPECT_EQ(read_error(pipe),
+        "roots.csv:" + std::to_string(2 + std::count(rows.begin(), rows.end(), '\n'))
+            + ": text after the closing quote of field 2");
+    writer.join();
+    std::signal(SIGPIPE, old_handler);
 }
 
 TEST_F(temp_folder_test, errors_name_the_file_not_the_path)
