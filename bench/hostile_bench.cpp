@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
 // Hostile patterns over the category "All" of the benchmark lexicon, and over one table whose single
-// meaning is a run of 475,000 a's: each search either completes (completed=1, rows = its row count) or
-// stops with a search_error (search_error=1, the message in the label). Either way the time is what a
-// person would wait.
+// meaning is a run of 475,000 (or 2,000,000) a's: each search either completes (completed=1, rows = its
+// row count) or stops with a search_error (search_error=1, the message in the label). Either way the
+// time is what a person would wait.
 #include "bench/bench_support.h"
 #include "lexicon/search.h"
 #include "tests/support/long_patterns.h"
@@ -18,20 +18,28 @@ namespace {
 
 const lexicon::loaded_lexicon *tables = nullptr;
 
-// One meaning of 475 KB, a's up to a " k" at its end: a group repeated over it goes as deep as the cell
-// is long, and a nested quantifier backtracks at every place.
-const lexicon::LexiconTable &long_cell_table()
+// One meaning of 475 KB (or 2 MB), a's up to a " k" at its end: a group repeated over it goes as deep
+// as the cell is long, and a nested quantifier backtracks at every place.
+const lexicon::LexiconTable &long_cell_table(bool two_mb)
 {
     static const lexicon::LexiconTable table =
         lexicon::testing::table_from_cells({"Root", "Meaning"}, {{"ka", std::string(475'000, 'a') + " k"}});
-    return table;
+    static const lexicon::LexiconTable table_2_mb =
+        lexicon::testing::table_from_cells({"Root", "Meaning"}, {{"ka", std::string(2'000'000, 'a') + " k"}});
+    return two_mb ? table_2_mb : table;
 }
+
+enum class subject {
+    lexicon,
+    long_cell,
+    long_cell_2_mb,
+};
 
 struct hostile_case
 {
     std::string name;
     std::string pattern;
-    bool over_long_cell = false;
+    subject over = subject::lexicon;
 };
 
 // Single words, as a person might paste a word list: most cells match one of them early.
@@ -88,18 +96,24 @@ std::vector<hostile_case> hostile_cases()
         {"nested_10000", nested(10000)},
         {"x*", "x*"},
         {".", "."},
-        {"long_cell/(a+)+(1500_words)", "(a+)+(" + six_1500 + ")", true},
-        {"long_cell/(a|b)*_k", "(a|b)* k", true},
-        {"long_cell/(1500_words|a|aa)*_k", "(" + six_1500 + "|a|aa)* k", true},
-        {"long_cell/(a|aa)*k", "(a|aa)*k", true},
-        {"long_cell/(?:(?=.*_k)a)+_k", "(?:(?=.* k)a)+ k", true},
+        {"long_cell/(a+)+(1500_words)", "(a+)+(" + six_1500 + ")", subject::long_cell},
+        {"long_cell/(a|b)*_k", "(a|b)* k", subject::long_cell},
+        {"long_cell/(1500_words|a|aa)*_k", "(" + six_1500 + "|a|aa)* k", subject::long_cell},
+        {"long_cell/(a|aa)*k", "(a|aa)*k", subject::long_cell},
+        {"long_cell/(?:(?=.*_k)a)+_k", "(?:(?=.* k)a)+ k", subject::long_cell},
+        {"long_cell_2_mb/(?#c)(1500_words|a|aa)*_k", "(?#c)(" + six_1500 + "|a|aa)* k",
+            subject::long_cell_2_mb},
+        {"long_cell_2_mb/(?(?=a)(1500_words|a|aa)*|b)_k", "(?(?=a)(" + six_1500 + "|a|aa)*|b) k",
+            subject::long_cell_2_mb},
     };
 }
 
-void bench_hostile(benchmark::State &state, const std::string &query, bool over_long_cell)
+void bench_hostile(benchmark::State &state, const std::string &query, subject over)
 {
-    const lexicon::LexiconTable &roots = over_long_cell ? long_cell_table() : tables->roots_df;
-    const lexicon::LexiconTable &affixes = over_long_cell ? long_cell_table() : tables->affixes_df;
+    const bool over_long_cell = over != subject::lexicon;
+    const bool two_mb = over == subject::long_cell_2_mb;
+    const lexicon::LexiconTable &roots = over_long_cell ? long_cell_table(two_mb) : tables->roots_df;
+    const lexicon::LexiconTable &affixes = over_long_cell ? long_cell_table(two_mb) : tables->affixes_df;
     std::size_t rows = 0;
     std::string error;
     for (auto _ : state) {
@@ -129,10 +143,10 @@ int main(int argc, char **argv)
     tables = &lexicon_bench::start_search_benchmarks(argc, argv);
     for (const auto &hostile : hostile_cases()) {
         const auto query = lexicon::normalize_query(hostile.pattern);
-        const bool over_long_cell = hostile.over_long_cell;
+        const subject over = hostile.over;
         benchmark::RegisterBenchmark(("hostile/" + hostile.name).c_str(),
-            [query, over_long_cell](benchmark::State &state) {
-                bench_hostile(state, query, over_long_cell);
+            [query, over](benchmark::State &state) {
+                bench_hostile(state, query, over);
             })
             ->Unit(benchmark::kMillisecond);
     }

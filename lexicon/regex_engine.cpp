@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace lexicon {
 
@@ -31,7 +32,7 @@ namespace {
     // with the full match_limit. A pattern of a thousand words is too large for automatic callouts (they
     // push it over PCRE2's size limit); it gets a callout before it and at the start of each group.
     //
-    // Stretched, for a pattern that takes neither (\Q, comments, conditionals): compiled for offset
+    // Stretched, for a pattern that takes neither (\Q, recursion, subroutine calls): compiled for offset
     // limits, and run a stretch of start places at a time with a limit on the steps at each, so that a
     // call does at most stretch_steps steps, and the clock is read between calls. Where a place needs
     // more steps, the stretch is tried again with more, as many more as the time left allows, up to
@@ -203,13 +204,20 @@ namespace {
     // The pattern with a callout before it and at the start of every group, for one too large for
     // automatic callouts. The clock is then read at every place a match is tried, and while it runs,
     // since costly matching (a nested quantifier, a repeated alternation) goes through groups again and
-    // again. Empty where the pattern holds a parenthesis or escape this does not follow for certain (\Q,
-    // comments, conditionals).
+    // again. A conditional group gets one after its condition and after each of its bars, since its
+    // branches are not groups of their own; a comment gets none. Empty where the pattern holds a
+    // parenthesis or escape this does not follow for certain (\Q, recursion, subroutine calls).
     std::string with_group_callouts(std::string_view pattern)
     {
         constexpr std::size_t npos = std::string_view::npos;
         std::string out = "(?C)";
         std::size_t copied = 0;
+        const auto callout_at = [&](std::size_t at) {
+            out.append(pattern.substr(copied, at - copied));
+            out += "(?C)";
+            copied = at;
+        };
+        std::vector<bool> in_conditional; // for each group open at i, whether it is a conditional one
         std::size_t i = 0;
         while (i < pattern.size()) {
             const char c = pattern[i];
@@ -219,26 +227,51 @@ namespace {
                     return {};
                 continue;
             }
+            if (c == ')' || c == '|') {
+                ++i;
+                if (c == '|' && !in_conditional.empty() && in_conditional.back())
+                    callout_at(i);
+                if (c == ')' && !in_conditional.empty())
+                    in_conditional.pop_back();
+                continue;
+            }
             if (c != '(') {
                 ++i;
                 continue;
             }
-            if (i + 1 < pattern.size() && pattern[i + 1] == '*') { // a verb, which holds no group
+            const std::string_view rest = pattern.substr(i);
+            if (rest.starts_with("(*") || rest.starts_with("(?#")) { // a verb or a comment: no group
                 i = pattern.find(')', i);
                 if (i == npos)
                     return {};
+                ++i;
+                continue;
+            }
+            if (rest.starts_with("(?(")) {
+                in_conditional.push_back(true);
+                if (rest.starts_with("(?(?")) { // an assertion, which gets its callout as a group
+                    i += 2;
+                    continue;
+                }
+                if (rest.starts_with("(?(*"))
+                    return {};
+                const std::size_t condition_end = pattern.find(')', i + 3);
+                if (condition_end == npos)
+                    return {};
+                i = condition_end + 1;
+                callout_at(i);
                 continue;
             }
             const std::size_t body = group_body(pattern, i);
             if (body == npos)
                 return {};
-            if (body == i) {
+            if (body == i) { // an option setting, which opens no group
                 i = pattern.find(')', i) + 1;
                 continue;
             }
-            out.append(pattern.substr(copied, body - copied));
-            out += "(?C)";
-            copied = i = body;
+            in_conditional.push_back(false);
+            i = body;
+            callout_at(i);
         }
         out.append(pattern.substr(copied));
         return out;

@@ -406,10 +406,20 @@ namespace {
             slow_case {"nested_plus_before_1500_words_over_one_long_cell",
                 "(a+)+(" + lexicon::testing::six_letter_words(1500) + ")", match_strategy::column_prefilter,
                 {{"", a_run_475_kb + " k"}}},
-            // As above, with neither automatic callouts nor callouts at its groups.
-            slow_case {"nested_plus_before_1500_words_after_a_comment",
-                "(?#words)(a+)+(" + lexicon::testing::six_letter_words(1500) + ")", match_strategy::per_cell,
+            // As above, with neither automatic callouts nor callouts at its groups: an empty quote
+            // keeps them out.
+            slow_case {"nested_plus_before_1500_words_after_an_empty_quote",
+                "\\Q\\E(a+)+(" + lexicon::testing::six_letter_words(1500) + ")", match_strategy::per_cell,
                 {{"", a_run_475_kb + " k"}}},
+            // A group repeated forwards over 2 MB, which the match limit does not count: with a comment
+            // or as a conditional's branch, it still gets callouts, and one call no longer runs for
+            // seconds before the clock is read.
+            slow_case {"1500_words_after_a_comment_repeated_over_2_mb",
+                "(?#words)(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
+                match_strategy::per_cell, {{"", std::string(2'000'000, 'a') + " k"}}},
+            slow_case {"1500_words_in_a_conditional_repeated_over_2_mb",
+                "(?(?=a)(" + lexicon::testing::six_letter_words(1500) + "|a|aa)*|b) k",
+                match_strategy::per_cell, {{"", std::string(2'000'000, 'a') + " k"}}},
             // Has a match, at the start of the cell, whose one place takes over half a second.
             slow_case {"1500_words_repeated_over_one_long_cell",
                 "(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
@@ -720,12 +730,20 @@ namespace {
             long_cell_case {"1500_words_after_option_settings",
                 "(?i)(?-s:" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
                 std::string(20'000, 'a') + " k"},
-            // A comment keeps the callouts out: the places are run a stretch at a time.
+            // A comment holds no group, and a conditional's branches get callouts after its condition
+            // and its bar.
             long_cell_case {"1500_words_after_a_comment",
                 "(?#words)(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
                 std::string(20'000, 'a') + " k"},
-            long_cell_case {"1500_words_after_a_comment_found_at_the_end_of_two_byte_letters",
-                "(?#words)" + lexicon::testing::six_letter_words(1500) + "|zz+",
+            long_cell_case {"1500_words_in_conditionals",
+                "(?(?=a)(" + lexicon::testing::six_letter_words(1500) + "|a|aa)*|b)(?(1)\\s|x)k",
+                std::string(20'000, 'a') + " k"},
+            // An empty quote keeps the callouts out: the places are run a stretch at a time.
+            long_cell_case {"1500_words_after_an_empty_quote",
+                "\\Q\\E(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
+                std::string(20'000, 'a') + " k"},
+            long_cell_case {"1500_words_after_an_empty_quote_found_at_the_end_of_two_byte_letters",
+                "\\Q\\E" + lexicon::testing::six_letter_words(1500) + "|zz+",
                 repeated("\u010D", 50'000) + "zz"},
             // A verb changes where matching may start: the places are not cut into stretches.
             long_cell_case {"1500_words_with_a_verb",
