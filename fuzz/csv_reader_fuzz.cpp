@@ -43,10 +43,10 @@ void check_offsets(std::string_view text, const std::vector<std::uint32_t> &ends
     check(previous == text.size(), which, row_count, column);
 }
 
-std::string_view slice(const std::string &text, const std::vector<std::uint32_t> &ends, std::size_t row)
+std::string_view slice(std::string_view text, const std::vector<std::uint32_t> &ends, std::size_t row)
 {
     const std::uint32_t begin = row == 0 ? 0 : ends[row - 1];
-    return std::string_view(text).substr(begin, ends[row] - begin);
+    return text.substr(begin, ends[row] - begin);
 }
 
 void check_table(const lexicon::LexiconTable &table)
