@@ -812,17 +812,18 @@ LexiconTable parse_csv(std::string_view text, std::string_view name)
 LexiconTable parse_csv_in_pieces(
     std::string_view text, std::string_view name, std::size_t piece_size, bool two_threads)
 {
-    const text_source source {[text](std::size_t offset, char *out, std::size_t n) {
-                                  n = offset < text.size() ? std::min(n, text.size() - offset) : 0;
-                                  if (n > 0)
-                                      std::memcpy(out, text.data() + offset, n);
-                                  return n;
-                              },
-        [text](std::size_t at) {
-            return static_cast<std::size_t>(
-                std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-        },
-        text.size()};
+    text_source source;
+    source.size_hint = text.size();
+    source.read_at = [text](std::size_t offset, char *out, std::size_t n) {
+        n = offset < text.size() ? std::min(n, text.size() - offset) : 0;
+        if (n > 0)
+            std::memcpy(out, text.data() + offset, n);
+        return n;
+    };
+    source.line_feeds_before = [text](std::size_t at) {
+        return static_cast<std::size_t>(
+            std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    };
     return read_text(source, name, piece_size, two_threads);
 }
 
