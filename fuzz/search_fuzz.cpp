@@ -197,15 +197,21 @@ bool jit_refuses_a_cell(const oracle &plain, const std::vector<const lexicon::Le
         return false;
     pcre2_set_match_limit(context.get(), lexicon::match_limit);
     pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
+    const auto refuses = [&](std::string_view cell) {
+        const int rc = pcre2_jit_match(plain.code.get(), reinterpret_cast<PCRE2_SPTR>(cell.data()),
+            cell.size(), 0, 0, plain.match_data.get(), context.get());
+        return rc < 0 && rc != PCRE2_ERROR_NOMATCH;
+    };
+    // The search asks first whether the pattern matches the empty text, even over a table of no rows:
+    // (?0) fails there with the match limit, and so in every category.
+    if (refuses(std::string_view()))
+        return true;
     for (const lexicon::LexiconTable *table : tables) {
         for (const std::string &name : chosen) {
             const std::size_t c = column_index(*table, name);
             for (std::size_t r = 0; r < table->row_count; ++r) {
-                const std::string_view cell =
-                    c == lexicon::table_view::npos ? std::string_view() : lexicon::folded_text(*table, r, c);
-                const int rc = pcre2_jit_match(plain.code.get(), reinterpret_cast<PCRE2_SPTR>(cell.data()),
-                    cell.size(), 0, 0, plain.match_data.get(), context.get());
-                if (rc < 0 && rc != PCRE2_ERROR_NOMATCH)
+                if (refuses(c == lexicon::table_view::npos ? std::string_view()
+                                                           : lexicon::folded_text(*table, r, c)))
                     return true;
             }
         }
@@ -355,9 +361,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     search();
 
     if (refused) {
-        // A valid pattern may only be refused when matching some cell on its own hits a limit. The JIT
-        // counts its limit differently from the interpreter, so a cell the plain match settled is
-        // tried again the way the search runs it (JIT, its match limit of one million).
+        // A valid pattern may only be refused when matching some cell on its own, or the empty text,
+        // hits a limit. The JIT counts its limit differently from the interpreter, so a cell the plain
+        // match settled is tried again the way the search runs it (JIT, its match limit of one million).
         check(stopped_by_clock || any_unknown || jit_refuses_a_cell(plain, tables, chosen),
             "search_lexicon refused a pattern that matches every cell within limits");
         return 0;
