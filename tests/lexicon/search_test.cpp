@@ -369,6 +369,9 @@ namespace {
 
     // A meaning of 475 KB made of the letter the patterns below repeat.
     const std::string a_run_475_kb(475'000, 'a');
+    // Too many words for a pattern to take automatic callouts.
+    const std::string words_1500 = lexicon::testing::six_letter_words(1500);
+    const std::string a_run_20_kb_then_k = std::string(20'000, 'a') + " k";
 
     class slow_search_test : public ::testing::TestWithParam<slow_case>
     {
@@ -403,26 +406,23 @@ namespace {
                 cells_by_row(30000, {"", std::string(18, 'a') + " x"})},
             // Too large for callouts: the clock is read only between regex calls. Every place of the
             // run of a's backtracks through the words, a thousand tries at each step.
-            slow_case {"nested_plus_before_1500_words_over_one_long_cell",
-                "(a+)+(" + lexicon::testing::six_letter_words(1500) + ")", match_strategy::column_prefilter,
-                {{"", a_run_475_kb + " k"}}},
+            slow_case {"nested_plus_before_1500_words_over_one_long_cell", "(a+)+(" + words_1500 + ")",
+                match_strategy::column_prefilter, {{"", a_run_475_kb + " k"}}},
             // As above, with neither automatic callouts nor callouts at its groups: an empty quote
             // keeps them out.
             slow_case {"nested_plus_before_1500_words_after_an_empty_quote",
-                "\\Q\\E(a+)+(" + lexicon::testing::six_letter_words(1500) + ")", match_strategy::per_cell,
-                {{"", a_run_475_kb + " k"}}},
+                "\\Q\\E(a+)+(" + words_1500 + ")", match_strategy::per_cell, {{"", a_run_475_kb + " k"}}},
             // A group repeated forwards over 2 MB, which the match limit does not count: with a comment
             // or as a conditional's branch, it still gets callouts, and one call no longer runs for
             // seconds before the clock is read.
             slow_case {"1500_words_after_a_comment_repeated_over_2_mb",
-                "(?#words)(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
-                match_strategy::per_cell, {{"", std::string(2'000'000, 'a') + " k"}}},
+                "(?#words)(" + words_1500 + "|a|aa)* k", match_strategy::per_cell,
+                {{"", std::string(2'000'000, 'a') + " k"}}},
             slow_case {"1500_words_in_a_conditional_repeated_over_2_mb",
-                "(?(?=a)(" + lexicon::testing::six_letter_words(1500) + "|a|aa)*|b) k",
-                match_strategy::per_cell, {{"", std::string(2'000'000, 'a') + " k"}}},
+                "(?(?=a)(" + words_1500 + "|a|aa)*|b) k", match_strategy::per_cell,
+                {{"", std::string(2'000'000, 'a') + " k"}}},
             // Has a match, at the start of the cell, whose one place takes over half a second.
-            slow_case {"1500_words_repeated_over_one_long_cell",
-                "(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
+            slow_case {"1500_words_repeated_over_one_long_cell", "(" + words_1500 + "|a|aa)* k",
                 match_strategy::column_prefilter, {{"", a_run_475_kb + " k"}}}),
         case_name {});
 
@@ -716,38 +716,30 @@ namespace {
     INSTANTIATE_TEST_SUITE_P(search_lexicon, long_cell_search_test,
         ::testing::Values(long_cell_case {"group_repeated_over_475_kb", "(a|b)* k", a_run_475_kb + " k"},
             long_cell_case {"group_repeated_over_ab_pairs", "(a|b)* k", repeated("ab", 100'000) + " k"},
-            long_cell_case {"1500_words_repeated_over_20_kb",
-                "(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
-                std::string(20'000, 'a') + " k"},
+            long_cell_case {
+                "1500_words_repeated_over_20_kb", "(" + words_1500 + "|a|aa)* k", a_run_20_kb_then_k},
             // Stretch after stretch finds nothing until the end; each starts on a whole character.
-            long_cell_case {"1500_words_found_at_the_end_of_two_byte_letters",
-                lexicon::testing::six_letter_words(1500) + "|zz+", repeated("\u010D", 50'000) + "zz"},
+            long_cell_case {"1500_words_found_at_the_end_of_two_byte_letters", words_1500 + "|zz+",
+                repeated("\u010D", 50'000) + "zz"},
             // Callouts go after each group's opening, whatever its kind.
             long_cell_case {"1500_words_in_named_groups_lookbehind_and_atomic_group",
-                "(?<w>" + lexicon::testing::six_letter_words(1500) + ")|(?<=a)(?P<x>a)(?>\\s)(?'y'k)",
-                std::string(20'000, 'a') + " k"},
+                "(?<w>" + words_1500 + ")|(?<=a)(?P<x>a)(?>\\s)(?'y'k)", a_run_20_kb_then_k},
             // An option setting opens no group; one that applies to a group is part of its opening.
-            long_cell_case {"1500_words_after_option_settings",
-                "(?i)(?-s:" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
-                std::string(20'000, 'a') + " k"},
+            long_cell_case {"1500_words_after_option_settings", "(?i)(?-s:" + words_1500 + "|a|aa)* k",
+                a_run_20_kb_then_k},
             // A comment holds no group, and a conditional's branches get callouts after its condition
             // and its bar.
-            long_cell_case {"1500_words_after_a_comment",
-                "(?#words)(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
-                std::string(20'000, 'a') + " k"},
-            long_cell_case {"1500_words_in_conditionals",
-                "(?(?=a)(" + lexicon::testing::six_letter_words(1500) + "|a|aa)*|b)(?(1)\\s|x)k",
-                std::string(20'000, 'a') + " k"},
+            long_cell_case {
+                "1500_words_after_a_comment", "(?#words)(" + words_1500 + "|a|aa)* k", a_run_20_kb_then_k},
+            long_cell_case {"1500_words_in_conditionals", "(?(?=a)(" + words_1500 + "|a|aa)*|b)(?(1)\\s|x)k",
+                a_run_20_kb_then_k},
             // An empty quote keeps the callouts out: the places are run a stretch at a time.
-            long_cell_case {"1500_words_after_an_empty_quote",
-                "\\Q\\E(" + lexicon::testing::six_letter_words(1500) + "|a|aa)* k",
-                std::string(20'000, 'a') + " k"},
+            long_cell_case {
+                "1500_words_after_an_empty_quote", "\\Q\\E(" + words_1500 + "|a|aa)* k", a_run_20_kb_then_k},
             long_cell_case {"1500_words_after_an_empty_quote_found_at_the_end_of_two_byte_letters",
-                "\\Q\\E" + lexicon::testing::six_letter_words(1500) + "|zz+",
-                repeated("\u010D", 50'000) + "zz"},
+                "\\Q\\E" + words_1500 + "|zz+", repeated("\u010D", 50'000) + "zz"},
             // A verb changes where matching may start: the places are not cut into stretches.
-            long_cell_case {"1500_words_with_a_verb",
-                lexicon::testing::six_letter_words(1500) + "|(*PRUNE) k", std::string(20'000, 'a') + " k"}),
+            long_cell_case {"1500_words_with_a_verb", words_1500 + "|(*PRUNE) k", a_run_20_kb_then_k}),
         case_name {});
 
 } // namespace
