@@ -2,20 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/byte_buffer.h"
 
-#include "lexicon/huge_pages.h"
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace lexicon {
-
-namespace {
-
-    // Past this, a buffer is worth a system call to fault its pages in fewer, larger steps.
-    constexpr std::size_t huge_buffer = std::size_t {4} << 20;
-
-} // namespace
 
 byte_buffer::byte_buffer(std::string_view bytes)
 {
@@ -58,8 +49,6 @@ void byte_buffer::reserve(std::size_t capacity)
     // Fresh memory straight from the allocator: a large block comes as untouched pages, which the
     // kernel zeroes as they are first written and never before.
     auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-    if (capacity >= huge_buffer)
-        prepare_buffer(grown.get(), capacity, capacity);
     if (size_ > 0)
         std::memcpy(grown.get(), bytes_.get(), size_);
     bytes_ = std::move(grown);

@@ -243,13 +243,19 @@ namespace {
         }
     };
 
-    text_window whole_text_window(std::string_view text)
+    // Line feeds in text before an offset, for the messages about a text held in memory.
+    std::function<std::size_t(std::size_t)> line_feeds_counter(std::string_view text)
     {
-        text_window window;
-        window.count_line_feeds = [text](std::size_t at) {
+        return [text](std::size_t at) {
             return static_cast<std::size_t>(
                 std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
         };
+    }
+
+    text_window whole_text_window(std::string_view text)
+    {
+        text_window window;
+        window.count_line_feeds = line_feeds_counter(text);
         window.data = text.data();
         window.size = window.end = text.size();
         return window;
@@ -820,10 +826,7 @@ LexiconTable parse_csv_in_pieces(
             std::memcpy(out, text.data() + offset, n);
         return n;
     };
-    source.line_feeds_before = [text](std::size_t at) {
-        return static_cast<std::size_t>(
-            std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-    };
+    source.line_feeds_before = line_feeds_counter(text);
     return read_text(source, name, piece_size, two_threads);
 }
 
