@@ -229,30 +229,50 @@ std::string normalize_query(std::string_view raw)
     return fold_case(trim_white_space(raw));
 }
 
-std::vector<std::size_t> search_columns(const std::vector<std::string> &columns, std::string_view query)
+namespace {
+
+    bool name_holds(std::string_view name, std::initializer_list<std::string_view> fragments)
+    {
+        const std::string lowered = fold_case(name);
+        return std::any_of(fragments.begin(), fragments.end(), [&lowered](std::string_view fragment) {
+            return lowered.find(fragment) != std::string::npos;
+        });
+    }
+
+} // namespace
+
+bool is_form_column(std::string_view name)
 {
-    std::vector<std::string> names;
-    names.reserve(columns.size());
-    for (const std::string &name : columns)
-        names.push_back(fold_case(name));
-    const auto named_with = [&names](std::initializer_list<std::string_view> fragments) {
-        std::vector<std::size_t> picked;
-        for (std::size_t c = 0; c < names.size(); ++c) {
-            if (std::any_of(fragments.begin(), fragments.end(), [&](std::string_view fragment) {
-                    return names[c].find(fragment) != std::string::npos;
-                }))
-                picked.push_back(c);
-        }
-        return picked;
-    };
-    if (looks_ithkuilish(query))
-        return named_with({"root", "affix"});
-    std::vector<std::size_t> picked = named_with({"mean", "gloss", "def"});
+    return name_holds(name, {"root", "affix"});
+}
+
+std::vector<std::size_t> form_columns(const std::vector<std::string> &columns)
+{
+    std::vector<std::size_t> picked;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (is_form_column(columns[c]))
+            picked.push_back(c);
+    }
+    return picked;
+}
+
+std::vector<std::size_t> meaning_columns(const std::vector<std::string> &columns)
+{
+    std::vector<std::size_t> picked;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        if (name_holds(columns[c], {"mean", "gloss", "def"}))
+            picked.push_back(c);
+    }
     if (picked.empty()) {
         picked.resize(columns.size());
         std::iota(picked.begin(), picked.end(), std::size_t {0});
     }
     return picked;
+}
+
+std::vector<std::size_t> search_columns(const std::vector<std::string> &columns, std::string_view query)
+{
+    return looks_ithkuilish(query) ? form_columns(columns) : meaning_columns(columns);
 }
 
 table_view table_for_category(

@@ -38,9 +38,19 @@ bool looks_ithkuilish(std::string_view text);
 /// not valid UTF-8 is returned as it is, for search_lexicon to report as an invalid pattern.
 std::string normalize_query(std::string_view raw);
 
-/// Columns searched for query in a table with these column names: for an Ithkuil-looking query the
-/// names containing "root" or "affix" (lowercased), possibly none; otherwise those containing "mean",
+/// True for a column of Ithkuil forms: its name, lowercased, contains "root" or "affix" ("Root",
+/// "Affix Abbreviation", "roots").
+bool is_form_column(std::string_view name);
+
+/// The columns searched for a query read as an Ithkuil form: those of is_form_column, possibly none.
+std::vector<std::size_t> form_columns(const std::vector<std::string> &columns);
+
+/// The columns searched for a query read as English: those whose name, lowercased, contains "mean",
 /// "gloss" or "def", or every column when none does.
+std::vector<std::size_t> meaning_columns(const std::vector<std::string> &columns);
+
+/// Columns searched for query in a table with these column names: form_columns for an Ithkuil-looking
+/// query, meaning_columns otherwise.
 std::vector<std::size_t> search_columns(const std::vector<std::string> &columns, std::string_view query);
 
 /// The table a category searches: "Roots", "Affixes", or anything else for the combined table.
