@@ -723,8 +723,8 @@ namespace {
     // Reads a text in pieces. On two threads, the encoding is checked on the second while the first
     // parses, and the columns are then lowercased on both: the check took a sixth of a 110 MB load, and
     // the lowercasing an eighth.
-    LexiconTable read_text(
-        const text_source &source, std::string_view name, std::size_t piece, bool two_threads)
+    LexiconTable read_text(const text_source &source, std::string_view name, std::size_t piece,
+        bool two_threads, bool lowercase = true)
     {
         encoding_thread checker;
         if (two_threads) {
@@ -750,7 +750,8 @@ namespace {
         }
         if (two_threads)
             checker.finish();
-        fold_all_columns(table, name, two_threads ? 2 : 1);
+        if (lowercase)
+            fold_all_columns(table, name, two_threads ? 2 : 1);
         return table;
     }
 
@@ -830,7 +831,7 @@ LexiconTable parse_csv_in_pieces(
     return read_text(source, name, piece_size, two_threads);
 }
 
-LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name)
+LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name, bool lowercase)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -859,7 +860,7 @@ LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view n
     const bool two_threads =
         regular && source.size_hint >= two_thread_min && std::thread::hardware_concurrency() >= 2;
     // A piece of 1 MiB stays in the cache between the read, the check and the parse.
-    return read_text(source, name, std::size_t {1} << 20, two_threads);
+    return read_text(source, name, std::size_t {1} << 20, two_threads, lowercase);
 }
 
 } // namespace lexicon

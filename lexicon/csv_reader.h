@@ -40,7 +40,9 @@ LexiconTable parse_csv_in_pieces(
     std::string_view text, std::string_view name, std::size_t piece_size, bool two_threads = false);
 
 /// Reads and parses the file at path. Throws csv_error where it cannot be opened or read (a folder,
-/// no permission) or parsed; the caller tells a missing file apart before calling.
-LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name);
+/// no permission) or parsed; the caller tells a missing file apart before calling. Without lowercase,
+/// no column is lowercased: folded_column_text gives each column's own text until the caller lowercases
+/// the columns it searches (fold_column), which then fails only for a column of more than 4 GiB.
+LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name, bool lowercase = true);
 
 } // namespace lexicon

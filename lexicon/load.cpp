@@ -23,12 +23,12 @@ namespace {
 
     // Reads one lexicon file into table, or fills failure and returns false.
     bool read_lexicon_file(const std::filesystem::path &folder, const char *file_name, LexiconTable &table,
-        load_failure &failure)
+        load_failure &failure, bool lowercase)
     {
         const std::filesystem::path path = folder / file_name;
         if (!is_missing(path)) {
             try {
-                table = read_csv_file(path, file_name);
+                table = read_csv_file(path, file_name, lowercase);
                 return true;
             } catch (const csv_error &error) {
                 // The file may have gone between the check and the open; that is still a missing file.
@@ -44,7 +44,7 @@ namespace {
 
 } // namespace
 
-load_result load_lexicon(const std::filesystem::path &folder)
+load_result load_lexicon(const std::filesystem::path &folder, bool lowercase)
 {
     load_result result;
     loaded_lexicon tables;
@@ -52,9 +52,10 @@ load_result load_lexicon(const std::filesystem::path &folder)
     // parse. A fault in the roots is still the one reported, as when the files are read in turn.
     load_failure affixes_failure;
     auto affixes_read = std::async(std::launch::async | std::launch::deferred, [&] {
-        return read_lexicon_file(folder, affixes_file_name, tables.affixes_df, affixes_failure);
+        return read_lexicon_file(folder, affixes_file_name, tables.affixes_df, affixes_failure, lowercase);
     });
-    const bool roots_read = read_lexicon_file(folder, roots_file_name, tables.roots_df, result.failure);
+    const bool roots_read =
+        read_lexicon_file(folder, roots_file_name, tables.roots_df, result.failure, lowercase);
     const bool affixes_were_read = affixes_read.get();
     if (!roots_read)
         return result;
