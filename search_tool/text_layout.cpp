@@ -98,6 +98,9 @@ namespace {
             reversed = false;
             if (escapes && bold)
                 out += bold_off;
+            // A name whose text went to the next line leaves no space at its line's end.
+            while (!out.empty() && out.back() == ' ')
+                out.pop_back();
             out += '\n';
             open = false;
         }
@@ -153,7 +156,9 @@ namespace {
                 at = word_end;
                 continue;
             }
-            if (line_has_text && indent + word_columns <= width) {
+            // A word that fits a line of its own goes there, even from a line that holds only the
+            // field's name: a name alone reads better than a word cut in two.
+            if ((line_has_text || used > indent) && indent + word_columns <= width) {
                 writer.finish();
                 writer.start(prefix);
                 used = indent;
