@@ -111,7 +111,7 @@ std::optional<std::string> nothing_found_hint(
     lexicon_in_use &lexicon, const search_request &request, const lookup &search)
 {
     const std::string none = std::string("no ") + (search.forms ? "forms" : "meanings") + " match \""
-        + request.query + "\"" + (request.ignore_marks ? " without marks" : "");
+        + search.query + "\"" + (request.ignore_marks ? " without marks" : "");
     lookup other_way = search;
     other_way.forms = !search.forms;
     if (const auto found = rows_found(lexicon, other_way, request.category); found && *found > 0)
