@@ -30,6 +30,21 @@ export const affixes_cols = ["Affix", "Affix Abbreviation", "General Meaning"].c
 
 const command_name = "ithkuil-lookup-get-lexicon";
 
+// For the tests only, which set ITHKUIL_LOOKUP_GET_LEXICON_TEST_PAUSE to "STEP:DIR": on reaching STEP
+// (e.g. "move-3", just before the third move) the run writes its PID to DIR/paused and waits for DIR/go,
+// so that a test can kill it at that step, or start a second run there, without relying on timing.
+function pause_at(step) {
+    const hook = process.env.ITHKUIL_LOOKUP_GET_LEXICON_TEST_PAUSE;
+    const colon = hook ? hook.indexOf(":") : -1;
+    if (colon < 0 || hook.slice(0, colon) !== step)
+        return;
+    const dir = hook.slice(colon + 1);
+    fs.writeFileSync(path.join(dir, "paused"), `${process.pid}\n`);
+    const nap = new Int32Array(new SharedArrayBuffer(4));
+    while (!fs.existsSync(path.join(dir, "go")))
+        Atomics.wait(nap, 0, 0, 10);
+}
+
 function failure(message) {
     const error = new Error(message);
     error.is_failure = true;
@@ -366,6 +381,7 @@ export function place_files(folder, staging, names, stamp, rename = fs.renameSyn
     const manifest = read_manifest(folder);
     const done = [];
     const move = (from, to) => {
+        pause_at(`move-${done.length + 1}`);
         rename(from, to);
         done.push([from, to]);
     };
