@@ -599,28 +599,32 @@ TEST_P(refuses_and_keeps_the_old_files, with_one_line_and_a_failure_status)
     EXPECT_FALSE(fs::exists(ran)) << "code of the source ran";
 }
 
+namespace {
+
+// What a changed roots module is refused with, whatever the change does.
+const char *const roots_module_refused =
+    "/data/roots-latest.js is not the file recorded for @zsnout/ithkuil@0.1.122";
+
+} // namespace
+
 INSTANTIATE_TEST_SUITE_P(lexicon_command, refuses_and_keeps_the_old_files,
     testing::Values(
         failure_case {"wrong_hash", breakage::tarball_with_another_hash, "does not have the sha512 recorded"},
         failure_case {"check_fails", breakage::loader_refuses_the_result,
             "the converted files do not load: roots.csv:2: NUL"},
-        failure_case {"imports_a_builtin", breakage::module_imports_a_builtin,
-            "/data/roots-latest.js is not the file recorded for @zsnout/ithkuil@0.1.122"},
+        failure_case {"imports_a_builtin", breakage::module_imports_a_builtin, roots_module_refused},
         failure_case {"imports_another_package", breakage::module_imports_another_package,
             "/generate/helpers/deep-freeze.js is not the file recorded for"},
-        failure_case {"imports_at_run_time", breakage::module_imports_at_run_time,
-            "/data/roots-latest.js is not the file recorded for"},
-        failure_case {"leaves_the_package", breakage::module_leaves_the_package,
-            "/data/roots-latest.js is not the file recorded for"},
+        failure_case {"imports_at_run_time", breakage::module_imports_at_run_time, roots_module_refused},
+        failure_case {"leaves_the_package", breakage::module_leaves_the_package, roots_module_refused},
         failure_case {"import_behind_a_regular_expression", breakage::import_behind_a_regular_expression,
-            "/data/roots-latest.js is not the file recorded for"},
-        failure_case {"builtin_through_process", breakage::builtin_through_process,
-            "/data/roots-latest.js is not the file recorded for"},
-        failure_case {"builtin_through_a_function", breakage::builtin_through_a_function,
-            "/data/roots-latest.js is not the file recorded for"},
+            roots_module_refused},
+        failure_case {"builtin_through_process", breakage::builtin_through_process, roots_module_refused},
+        failure_case {
+            "builtin_through_a_function", breakage::builtin_through_a_function, roots_module_refused},
         failure_case {"module_missing", breakage::module_missing, "has no generate/helpers/deep-freeze.js"},
-        failure_case {"fixture_is_not_the_package", breakage::fixture_taken_for_the_package,
-            "/data/roots-latest.js is not the file recorded for"},
+        failure_case {
+            "fixture_is_not_the_package", breakage::fixture_taken_for_the_package, roots_module_refused},
         failure_case {"another_version", breakage::another_version, "@zsnout/ithkuil@0.1.121, not"},
         failure_case {"no_such_source", breakage::no_such_source, "does not exist"},
         failure_case {"registry_unreachable", breakage::registry_unreachable,
