@@ -36,6 +36,8 @@ export const roots_file_name = "roots.csv";
 export const affixes_file_name = "affixes_standard.csv";
 export const manifest_file_name = "ithkuil-lookup-get-lexicon.manifest.json";
 const staging_prefix = ".get-lexicon-";
+// The names mkdtemp gives staging folders; earlier versions put their PID before the six characters.
+const staging_name = /^\.get-lexicon-(\d+-)?[A-Za-z0-9]{6}$/;
 const journal_name = "journal.json";
 const data_modules = { roots: "data/roots-latest.js", affixes: "data/affixes-latest.js" };
 
@@ -469,7 +471,7 @@ function read_journal(folder, staging) {
 // the new files are in place and the staging folder holds only the command's own old ones.
 function recover(folder, progress) {
     for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
-        if (!entry.name.startsWith(staging_prefix) || !entry.isDirectory())
+        if (!staging_name.test(entry.name) || !entry.isDirectory())
             continue;
         const staging = path.join(folder, entry.name);
         const moves = read_journal(folder, staging);
