@@ -17,8 +17,12 @@ prefix="$scratch/some prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 pages="ithkuil-lookup-search"
+launcher=
 case "$with_ui" in
-ON | on | 1 | TRUE | true) pages="$pages lookup_tool ithkuil-lookup ithkuil-lookup-get-lexicon" ;;
+ON | on | 1 | TRUE | true)
+    pages="$pages lookup_tool ithkuil-lookup ithkuil-lookup-get-lexicon"
+    launcher="$prefix/bin/ithkuil-lookup"
+    ;;
 esac
 for page in $pages; do
     [ -f "$prefix/share/man/man1/$page.1.gz" ] || fail "no manual page for $page"
@@ -37,6 +41,12 @@ out="$(cd "$scratch/work" && XDG_DATA_HOME="$scratch/data" "$prefix/bin/ithkuil-
 [ "$out" = 1 ] || fail "water found $out entries in the sample, not 1"
 out="$(cd "$scratch/work" && XDG_DATA_HOME="$scratch/data" "$prefix/bin/ithkuil-lookup-search" --forms vskl)"
 [ "$(printf '%s\n' "$out" | head -n 1)" = "-VSKL-" ] || fail "vskl --forms gave: $out"
+
+# The launcher, given arguments, hands them to the search program.
+if [ -n "$launcher" ]; then
+    out="$(cd "$scratch/work" && XDG_DATA_HOME="$scratch/data" "$launcher" --category roots -l-)"
+    [ "$(printf '%s\n' "$out" | head -n 1)" = "-L-" ] || fail "the launcher, given -l-, gave: $out"
+fi
 
 # The completion, as bash runs it for the word under the cursor.
 bash_completion=/usr/share/bash-completion/bash_completion
