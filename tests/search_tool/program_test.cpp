@@ -217,6 +217,26 @@ TEST(status_test, a_search_stopped_on_time_says_so)
         result.err, "ithkuil-lookup-search: the search was stopped after 900 ms: simplify the pattern\n");
 }
 
+TEST(status_test, output_that_cannot_be_written_is_an_error_not_a_find)
+{
+    for (const texts &arguments : {texts {"water"}, texts {"--format", "json", "."}, texts {"--version"}}) {
+        texts command {"sh", "-c", "exec \"$@\" >/dev/full", "sh", program};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const run_result result = run(command, examples);
+        EXPECT_EQ(result.status, 2) << arguments[0];
+        EXPECT_EQ(result.err, "ithkuil-lookup-search: cannot write the output: No space left on device\n");
+    }
+}
+
+TEST(status_test, a_query_that_is_not_utf8_is_an_invalid_pattern)
+{
+    const run_result result = search({"\xFF"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+        "ithkuil-lookup-search: invalid search pattern at offset 0: UTF-8 error: illegal byte (0xfe or "
+        "0xff)\n");
+}
+
 struct lexicon_error_case
 {
     const char *name;
