@@ -117,7 +117,7 @@ int run(const std::vector<std::string> &arguments)
     }
 
     std::optional<std::string> pager;
-    if (terminal && line_count(text) >= terminal->rows)
+    if (terminal && screen_rows(text, terminal->columns) >= terminal->rows)
         pager = pager_command(std::getenv("PAGER"));
     if (!write_output(text, pager))
         return fail(std::string("cannot write the output: ") + std::strerror(errno));

@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: MIT
 #include "search_tool/output.h"
 
+#include "search_tool/terminal_width.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <spawn.h>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,10 +70,20 @@ std::optional<std::string> pager_command(const char *pager)
     return std::string(command);
 }
 
-std::size_t line_count(std::string_view text)
+std::size_t screen_rows(std::string_view text, std::size_t columns)
 {
-    const auto feeds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
-    return feeds + (!text.empty() && text.back() != '\n' ? 1 : 0);
+    std::size_t rows = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string line(text.substr(0, end));
+        // The text's only escapes are the SGR ones, ESC [ digits m.
+        for (std::size_t at; (at = line.find('\x1b')) != std::string::npos;)
+            line.erase(at, line.find('m', at) - at + 1);
+        const std::size_t width = terminal_width(line);
+        rows += width == 0 ? 1 : (width + columns - 1) / std::max<std::size_t>(columns, 1);
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return rows;
 }
 
 bool write_output(std::string_view text, const std::optional<std::string> &pager)

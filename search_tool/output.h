@@ -34,7 +34,8 @@ std::optional<std::string> pager_command(const char *pager);
 /// a pager quit early is no error. Returns false, with errno set, when the text could not be written.
 bool write_output(std::string_view text, const std::optional<std::string> &pager);
 
-/// Lines in text, counting a last line without a line feed.
-std::size_t line_count(std::string_view text);
+/// The rows text takes on a terminal of this many columns, a line longer than the terminal taking as
+/// many rows as it fills (escape sequences count as nothing): "ab\ncdef\n" on 3 columns takes 3.
+std::size_t screen_rows(std::string_view text, std::size_t columns);
 
 } // namespace search_tool

@@ -335,9 +335,12 @@ namespace {
         EXPECT_EQ(pager_command("more -d"), "more -d");
         EXPECT_FALSE(pager_command(""));
         EXPECT_FALSE(pager_command("cat"));
-        EXPECT_EQ(line_count("a\nb\n"), 2U);
-        EXPECT_EQ(line_count("a\nb"), 2U);
-        EXPECT_EQ(line_count(""), 0U);
+        EXPECT_EQ(screen_rows("a\nb\n", 80), 2U);
+        EXPECT_EQ(screen_rows("a\nb", 80), 2U);
+        EXPECT_EQ(screen_rows("", 80), 0U);
+        EXPECT_EQ(screen_rows("ab\ncdef\n\n", 3), 4U);
+        EXPECT_EQ(screen_rows("\x1b[1mabc\x1b[22m\n", 3), 1U);
+        EXPECT_EQ(screen_rows("\U0001FA91\U0001FA91\n", 3), 2U);
     }
 
     // The search and its hint
