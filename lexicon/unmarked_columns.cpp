@@ -28,6 +28,11 @@ void unmark_column(column_cells &cells, std::size_t column_number)
     for (const std::uint32_t end : cells.ends) {
         const std::string_view cell = text.substr(begin, end - begin);
         const std::size_t at = out.size();
+        if (cell.empty()) { // a missing cell, whose text may have no bytes to copy from at all
+            same_ends = same_ends && at == end;
+            out_ends.push_back(static_cast<std::uint32_t>(at));
+            continue;
+        }
         // Most cells are plain ASCII, where dropping marks changes nothing and ICU is not needed.
         if (non_ascii_offset(cell.data(), cell.size()) == cell.size()) {
             out.resize_for_overwrite(at + cell.size());

@@ -95,11 +95,15 @@ namespace {
 
     TEST(unmark_column_test, leaves_a_column_without_marks_or_capitals_shared)
     {
-        LexiconTable table = table_from_cells({"Meaning"}, {{"plain text"}, {""}, {"more"}});
+        // Missing cells first and last: nothing to copy from, for the sanitizers to watch.
+        LexiconTable table =
+            table_from_cells({"Meaning", "Notes"}, {{"", ""}, {"plain text", ""}, {"more", ""}});
         unmark_column(table.cells[0], 1);
+        unmark_column(table.cells[1], 2);
         EXPECT_TRUE(table.cells[0].folded.empty());
         EXPECT_TRUE(table.cells[0].folded_ends.empty());
-        EXPECT_EQ(folded_text(table, 0, 0), "plain text");
+        EXPECT_EQ(folded_text(table, 1, 0), "plain text");
+        EXPECT_EQ(folded_text(table, 2, 1), "");
     }
 
     TEST(unmark_column_test, gives_each_cell_its_compared_text)
