@@ -14,7 +14,7 @@ apt-get install -y --no-install-recommends \
     qt6-base-dev libqt6svg6 \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang clang-format libclang-rt-14-dev \
-    xvfb xauth xdotool fonts-dejavu-core \
+    xvfb xauth xdotool strace fonts-dejavu-core \
     dpkg-dev file lintian \
     fonts-noto-core fonts-noto-color-emoji fonts-droid-fallback imagemagick \
     desktop-file-utils appstream
