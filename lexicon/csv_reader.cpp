@@ -390,6 +390,16 @@ namespace {
 
         void check_held() { check_until(window.base + window.size); }
 
+        // What a check that reads on by itself can drop of the window: all it has checked but the last
+        // cache line, so that the next piece lands just past it. Read into the same offset within a page
+        // as the file's, the pieces took the kernel's copy a good deal longer (here, 40 ms more for a
+        // 100 MB file).
+        std::size_t checked_to_drop() const
+        {
+            const std::size_t done = checked - window.base;
+            return done - std::min<std::size_t>(done, 64);
+        }
+
         // Keeps the check a stretch ahead of offset.
         void keep_ahead_of(std::size_t offset)
         {
@@ -707,7 +717,7 @@ namespace {
             window.whole_lines = false;
             do
                 encoding.check_held();
-            while (window.advance(encoding.checked - window.base));
+            while (window.advance(encoding.checked_to_drop()));
         }
 
         LexiconTable parse()
@@ -828,8 +838,8 @@ namespace {
                     text_window window = piecewise_window(source, piece);
                     window.whole_lines = false;
                     encoding_check encoding {window, name};
-                    while (!stop.load(std::memory_order_relaxed)
-                        && window.advance(encoding.checked - window.base))
+                    while (
+                        !stop.load(std::memory_order_relaxed) && window.advance(encoding.checked_to_drop()))
                         encoding.check_held();
                 } catch (...) {
                     fault = std::current_exception();
