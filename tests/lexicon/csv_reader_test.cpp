@@ -604,9 +604,14 @@ TEST_P(changed_file_test, is_a_changed_file)
     EXPECT_EQ(outcome, "roots.csv changed while it was being read");
 }
 
-void cut_to(const std::filesystem::path &path, std::uintmax_t size)
+void cut_to_half(const std::filesystem::path &path, std::uintmax_t size)
 {
-    std::filesystem::resize_file(path, size);
+    std::filesystem::resize_file(path, size / 2);
+}
+
+void cut_in_the_last_line(const std::filesystem::path &path, std::uintmax_t size)
+{
+    std::filesystem::resize_file(path, size - 3);
 }
 
 // The same size, with a quote opened at the start: what was read and what is left no longer agree.
@@ -621,29 +626,18 @@ void append_a_row(const std::filesystem::path &path, std::uintmax_t)
 }
 
 const std::size_t small_file = 100 << 10;
-const std::size_t large_file = 9 << 20;
+const std::size_t three_pieces = 3 << 20;
+const std::size_t two_thread_file = 9 << 20;
 
 const change_case change_cases[] = {
-    {"small_cut_short", small_file,
-        [](const std::filesystem::path &path, std::uintmax_t size) {
-            cut_to(path, size / 2);
-        }},
-    {"cut_short_after_its_first_piece", std::size_t {3} << 20,
-        [](const std::filesystem::path &path, std::uintmax_t size) {
-            cut_to(path, size / 2);
-        }},
-    {"cut_short_in_its_last_line", std::size_t {3} << 20,
-        [](const std::filesystem::path &path, std::uintmax_t size) {
-            cut_to(path, size - 3);
-        }},
-    {"large_cut_short", large_file,
-        [](const std::filesystem::path &path, std::uintmax_t size) {
-            cut_to(path, size / 2);
-        }},
+    {"small_cut_short", small_file, cut_to_half},
+    {"cut_short_after_its_first_piece", three_pieces, cut_to_half},
+    {"cut_short_in_its_last_line", three_pieces, cut_in_the_last_line},
+    {"large_cut_short", two_thread_file, cut_to_half},
     {"small_written_over", small_file, write_over_the_start},
-    {"large_written_over", large_file, write_over_the_start},
+    {"large_written_over", two_thread_file, write_over_the_start},
     {"small_grown", small_file, append_a_row},
-    {"large_grown", large_file, append_a_row},
+    {"large_grown", two_thread_file, append_a_row},
 };
 
 INSTANTIATE_TEST_SUITE_P(changes, changed_file_test, testing::ValuesIn(change_cases), case_name {});
