@@ -307,6 +307,10 @@ protected:
         return "no error";
     }
 
+    // What reading roots.csv gives as a named pipe into which a writer pours byte after byte for as long
+    // as it is read.
+    std::string outcome_of_an_endless_pipe(char byte);
+
     std::filesystem::path folder;
 };
 
@@ -487,6 +491,20 @@ void pour_into_pipe(const std::filesystem::path &path, const std::string &bytes)
     std::signal(SIGPIPE, old_handler);
 }
 
+std::string temp_folder_test::outcome_of_an_endless_pipe(char byte)
+{
+    const std::filesystem::path pipe = folder / "roots.csv";
+    if (::mkfifo(pipe.c_str(), 0600) != 0)
+        return "no named pipe";
+    return outcome_in_child(
+        [&] {
+            return read_error(pipe);
+        },
+        [&] {
+            pour_into_pipe(pipe, std::string(std::size_t {1} << 20, byte));
+        });
+}
+
 const std::string nul_at_byte_1 = "roots.csv:1: NUL byte at byte 1 (is the file UTF-16? it must be UTF-8)";
 
 // A fault of the text ends the read where it is read: a file that holds no line feed is not read whole
@@ -502,16 +520,7 @@ TEST_F(temp_folder_test, a_device_of_nul_bytes_fails_at_its_first_byte)
 
 TEST_F(temp_folder_test, a_pipe_of_nul_bytes_fails_at_its_first_byte)
 {
-    const std::filesystem::path pipe = folder / "roots.csv";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(outcome_in_child(
-                  [&] {
-                      return read_error(pipe);
-                  },
-                  [&] {
-                      pour_into_pipe(pipe, std::string(std::size_t {1} << 20, '\0'));
-                  }),
-        nul_at_byte_1);
+    EXPECT_EQ(outcome_of_an_endless_pipe('\0'), nul_at_byte_1);
 }
 
 // Large enough to be read on two threads, and sparse, so that it costs no disk.
@@ -529,15 +538,7 @@ TEST_F(temp_folder_test, a_large_file_of_nul_bytes_fails_at_its_first_line)
 // does not run on for ever.
 TEST_F(temp_folder_test, an_endless_pipe_is_refused_after_4_gib)
 {
-    const std::filesystem::path pipe = folder / "roots.csv";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(outcome_in_child(
-                  [&] {
-                      return read_error(pipe);
-                  },
-                  [&] {
-                      pour_into_pipe(pipe, std::string(std::size_t {1} << 20, '\n'));
-                  }),
+    EXPECT_EQ(outcome_of_an_endless_pipe('\n'),
         "roots.csv: more than 4 GiB from a pipe or device; a lexicon this large must be a regular file");
 }
 
