@@ -1072,7 +1072,8 @@ LexiconTable parse_csv_in_pieces(
     return table;
 }
 
-LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name, const read_hooks &hooks)
+LexiconTable read_csv_file(
+    const std::filesystem::path &path, std::string_view name, const read_hooks &hooks, bool lowercase)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -1105,7 +1106,8 @@ LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view n
     if (hooks.text_read)
         hooks.text_read();
     // The columns are then lowercased on both threads: that took an eighth of a 110 MB load.
-    fold_all_columns(table, name, two_threads ? 2 : 1);
+    if (lowercase)
+        fold_all_columns(table, name, two_threads ? 2 : 1);
     return table;
 }
 

@@ -73,7 +73,11 @@ struct read_hooks
 /// a named pipe that gives no bytes for 10 s               | roots.csv: a named pipe, and nothing was written
 /// to it in 10 seconds | | a pipe or device past 4 GiB                            | roots.csv: more than 4
 /// GiB from a pipe or device; a lexicon this large must be a regular file |
-LexiconTable read_csv_file(
-    const std::filesystem::path &path, std::string_view name, const read_hooks &hooks = {});
+///
+/// Without lowercase, no column is lowercased: folded_column_text gives each column's own text until the
+/// caller lowercases the columns it searches (fold_column), which then fails only for a column of more
+/// than 4 GiB.
+LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name,
+    const read_hooks &hooks = {}, bool lowercase = true);
 
 } // namespace lexicon

@@ -34,6 +34,8 @@ struct load_result
 /// Reads roots.csv, then affixes_standard.csv, from folder. The affixes file is opened only once
 /// roots.csv has been read without a fault: when roots.csv is missing or broken it is never opened. A folder
 /// named like a lexicon file, or a file that cannot be read, is a read failure, not a missing file.
-load_result load_lexicon(const std::filesystem::path &folder);
+/// Without lowercase the columns are read as read_csv_file reads them without it: the caller lowercases
+/// the ones it searches.
+load_result load_lexicon(const std::filesystem::path &folder, bool lowercase = true);
 
 } // namespace lexicon

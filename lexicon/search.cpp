@@ -291,45 +291,65 @@ table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affi
     return search_lexicon(roots_df, affixes_df, query, category, search_time_budget);
 }
 
+namespace {
+
+    // Keeps the rows of view whose cells in the chosen columns hold a match of query.
+    table_view keep_matching_rows(table_view view, std::string_view query,
+        std::span<const std::size_t> chosen, std::chrono::steady_clock::duration budget)
+    {
+        search_deadline deadline {budget};
+        // Compiled even when no column is chosen, so that an invalid pattern is always reported.
+        compiled_query compiled = compile_query(query);
+        const search_plan plan =
+            plan_search(query, cell_matches(compiled, std::string_view("", 0), deadline));
+
+        // The view starts with every row in order; the matching ones are kept in place, so that a search
+        // of a million rows never holds a second, growing list beside the first.
+        std::size_t kept = 0;
+        std::uint32_t first_row = 0;
+        for (const table_view::part &part : view.parts) {
+            const LexiconTable &table = *part.table;
+            std::vector<char> mask(table.row_count, 0);
+            // Every cell of a column this table lacks is missing, which reads as the empty text: when that
+            // matches, so does every row, and the other columns need not be read.
+            const bool lacks_a_column =
+                std::any_of(chosen.begin(), chosen.end(), [&part](std::size_t column) {
+                    return part.column_of[column] == table_view::npos;
+                });
+            if (lacks_a_column && plan.matches_empty) {
+                std::fill(mask.begin(), mask.end(), 1);
+            } else {
+                for (const std::size_t column : chosen) {
+                    if (const std::size_t source = part.column_of[column]; source != table_view::npos)
+                        match_column(compiled, plan, folded_column(table, source), mask, deadline);
+                }
+            }
+            for (std::size_t row = 0; row < mask.size(); ++row) {
+                if (mask[row])
+                    view.rows[kept++] = first_row + static_cast<std::uint32_t>(row);
+            }
+            first_row += static_cast<std::uint32_t>(table.row_count);
+        }
+        view.rows.resize(kept);
+        view.rows.shrink_to_fit();
+        return view;
+    }
+
+} // namespace
+
 table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df,
     std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget)
 {
-    search_deadline deadline {budget};
     table_view view = table_for_category(roots_df, affixes_df, category);
-    // Compiled even when no column is chosen, so that an invalid pattern is always reported.
-    compiled_query compiled = compile_query(query);
-    const search_plan plan = plan_search(query, cell_matches(compiled, std::string_view("", 0), deadline));
     const std::vector<std::size_t> chosen = search_columns(view.columns, query);
+    return keep_matching_rows(std::move(view), query, chosen, budget);
+}
 
-    // The view starts with every row in order; the matching ones are kept in place, so that a search
-    // of a million rows never holds a second, growing list beside the first.
-    std::size_t kept = 0;
-    std::uint32_t first_row = 0;
-    for (const table_view::part &part : view.parts) {
-        const LexiconTable &table = *part.table;
-        std::vector<char> mask(table.row_count, 0);
-        // Every cell of a column this table lacks is missing, which reads as the empty text: when that
-        // matches, so does every row, and the other columns need not be read.
-        const bool lacks_a_column = std::any_of(chosen.begin(), chosen.end(), [&part](std::size_t column) {
-            return part.column_of[column] == table_view::npos;
-        });
-        if (lacks_a_column && plan.matches_empty) {
-            std::fill(mask.begin(), mask.end(), 1);
-        } else {
-            for (const std::size_t column : chosen) {
-                if (const std::size_t source = part.column_of[column]; source != table_view::npos)
-                    match_column(compiled, plan, folded_column(table, source), mask, deadline);
-            }
-        }
-        for (std::size_t row = 0; row < mask.size(); ++row) {
-            if (mask[row])
-                view.rows[kept++] = first_row + static_cast<std::uint32_t>(row);
-        }
-        first_row += static_cast<std::uint32_t>(table.row_count);
-    }
-    view.rows.resize(kept);
-    view.rows.shrink_to_fit();
-    return view;
+table_view search_in_columns(const LexiconTable &roots_df, const LexiconTable &affixes_df,
+    std::string_view query, std::string_view category, std::span<const std::size_t> columns,
+    std::chrono::steady_clock::duration budget)
+{
+    return keep_matching_rows(table_for_category(roots_df, affixes_df, category), query, columns, budget);
 }
 
 match_strategy match_strategy_for(std::string_view query)

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,5 +73,12 @@ inline constexpr std::chrono::milliseconds search_time_budget {900};
 /// search_lexicon with another time budget than search_time_budget.
 table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df,
     std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget);
+
+/// search_lexicon over the given columns of the category's table (indices into its columns, as
+/// form_columns or meaning_columns give them), whatever the query looks like: for a search whose
+/// direction the user chose. Only these columns' lowercased cells are read.
+table_view search_in_columns(const LexiconTable &roots_df, const LexiconTable &affixes_df,
+    std::string_view query, std::string_view category, std::span<const std::size_t> columns,
+    std::chrono::steady_clock::duration budget = search_time_budget);
 
 } // namespace lexicon

@@ -17,15 +17,17 @@ fail() {
     exit 1
 }
 
-# Errors fail the check. The warnings left are no-manual-page for the program and the launcher, which take
-# no arguments and which the README and the sample's README.md describe, and for the lexicon command,
-# whose --help gives its two options and which the README describes.
+# Errors fail the check, and so does a command without its manual page.
 # lintian warns on stderr that it runs as root, as CI does.
-lintian --fail-on error "$deb" 2>"$scratch/lintian.log" || {
-    cat "$scratch/lintian.log" >&2
+lintian --fail-on error "$deb" >"$scratch/lintian.out" 2>"$scratch/lintian.log" || {
+    cat "$scratch/lintian.out" "$scratch/lintian.log" >&2
     fail "lintian reports errors"
 }
-echo "lintian: no errors"
+cat "$scratch/lintian.out"
+if grep -q 'no-manual-page' "$scratch/lintian.out"; then
+    fail "a command has no manual page"
+fi
+echo "lintian: no errors; every command has its manual page"
 
 # What the package holds is exactly what the install rules put under /usr, plus Debian's doc files.
 DESTDIR="$scratch/staging" cmake --install build-deb --prefix /usr >/dev/null

@@ -10,7 +10,7 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get update
 apt-get install -y --no-install-recommends \
     cmake ninja-build g++ pkg-config \
-    libicu-dev libpcre2-dev \
+    libicu-dev libpcre2-dev libcli11-dev nlohmann-json3-dev scdoc \
     qt6-base-dev libqt6svg6 \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang clang-format libclang-rt-14-dev \
@@ -18,7 +18,7 @@ apt-get install -y --no-install-recommends \
     dpkg-dev file lintian \
     fonts-noto-core fonts-noto-color-emoji fonts-droid-fallback imagemagick \
     desktop-file-utils appstream \
-    strace
+    strace bash-completion ripgrep tmux python3 man-db
 # node runs the lexicon command's conversion, npm fetches its data. A newer node from elsewhere may be
 # here already, and Debian's npm would conflict with it: install Debian's only where one is missing.
 command -v node >/dev/null 2>&1 || apt-get install -y --no-install-recommends nodejs

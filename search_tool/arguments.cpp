@@ -1,0 +1,195 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "search_tool/arguments.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace search_tool {
+
+namespace {
+
+    const std::map<std::string, std::string> categories {
+        {"all", "All"}, {"roots", "Roots"}, {"affixes", "Affixes"}};
+    const std::map<std::string, output_format> formats {{"text", output_format::text},
+        {"tsv", output_format::tsv}, {"csv", output_format::csv}, {"json", output_format::json}};
+    const std::map<std::string, color_choice> colors {
+        {"auto", color_choice::automatic}, {"always", color_choice::always}, {"never", color_choice::never}};
+
+    constexpr const char *description =
+        "Looks up Ithkuil roots and affixes, and the English meanings they carry,\n"
+        "in the lexicon files roots.csv and affixes_standard.csv.";
+
+    constexpr const char *footer =
+        "The query is a regular expression, matched anywhere in a cell after both are lowercased. A query\n"
+        "with a special letter (č š ž ř ...) or of at most three characters is read as an Ithkuil form and\n"
+        "searched in the root and affix columns; any other query in the meaning columns, unless --forms\n"
+        "or --meanings says otherwise. Words that begin with a single \"-\" (-ẓk, -l) are query words,\n"
+        "and so is every word after \"--\".\n"
+        "\n"
+        "Without --lexicon the files are read from the working folder if it holds roots.csv, else from\n"
+        "$XDG_DATA_HOME/ithkuil-lookup (~/.local/share/ithkuil-lookup) if that does, else from the\n"
+        "installed sample lexicon.\n"
+        "\n"
+        "Exit status: 0 when an entry was found, 1 when none was, 2 on an error.";
+
+    // Words that CLI11 would read as options (every word that begins with "-") but that are query words:
+    // one "-" and anything, or anything after "--". Long options keep their values, joined with "=", so
+    // that a value that begins with "-" stays a value.
+    struct sorted_words
+    {
+        std::vector<std::string> options;
+        std::vector<std::string> query;
+        std::string unknown; ///< the first long option CLI11 does not know
+    };
+
+    sorted_words sort_words(const CLI::App &app, const std::set<const CLI::Option *> &valued,
+        std::span<const std::string> arguments)
+    {
+        sorted_words sorted;
+        bool options_ended = false;
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            const std::string &word = arguments[i];
+            if (options_ended || !word.starts_with("--")) {
+                sorted.query.push_back(word);
+                continue;
+            }
+            if (word == "--") {
+                options_ended = true;
+                continue;
+            }
+            const std::string name = word.substr(0, word.find('='));
+            const CLI::Option *option = app.get_option_no_throw(name);
+            if (!option) {
+                if (sorted.unknown.empty())
+                    sorted.unknown = name;
+                continue;
+            }
+            if (name.size() == word.size() && valued.contains(option) && i + 1 < arguments.size()) {
+                sorted.options.push_back(word + "=" + arguments[i + 1]);
+                ++i;
+                continue;
+            }
+            sorted.options.push_back(word);
+        }
+        return sorted;
+    }
+
+    std::string joined(const std::vector<std::string> &words)
+    {
+        std::string query;
+        for (const std::string &word : words) {
+            if (!query.empty())
+                query += ' ';
+            query += word;
+        }
+        return query;
+    }
+
+    std::vector<std::string> names_of(const auto &choices)
+    {
+        std::vector<std::string> names;
+        for (const auto &[name, value] : choices)
+            names.push_back(name);
+        return names;
+    }
+
+} // namespace
+
+parsed_arguments parse_arguments(std::span<const std::string> arguments)
+{
+    CLI::App app(description, program_name);
+    app.set_help_flag("--help", "Print this help and exit");
+    app.set_version_flag("--version", std::string(LOOKUP_VERSION), "Print the version and exit");
+    app.footer(footer);
+    app.get_formatter()->column_width(28);
+
+    std::string category = "all";
+    std::string format = "text";
+    std::string color = "auto";
+    std::string folder;
+    bool forms = false;
+    bool meanings = false;
+    bool ignore_marks = false;
+    bool count = false;
+    std::set<const CLI::Option *> valued; // the options that take a value
+    valued.insert(
+        app.add_option("--category", category, "Search all entries, or the roots or the affixes only (all)")
+            ->type_name("all|roots|affixes")
+            ->check(CLI::IsMember(names_of(categories)).description("")));
+    app.add_flag("--forms", forms, "Search the root and affix columns, whatever the query looks like");
+    app.add_flag("--meanings", meanings, "Search the meaning columns, whatever the query looks like");
+    app.add_flag("--ignore-marks", ignore_marks,
+        "Match letters with or without their marks, on both sides (kst finds -KŠT- and -KST-)");
+    valued.insert(app.add_option("--lexicon", folder, "Read roots.csv and affixes_standard.csv from DIR")
+                      ->type_name("DIR"));
+    valued.insert(
+        app.add_option("--format", format, "Write entries for a terminal, or as TSV, CSV or JSON (text)")
+            ->type_name("text|tsv|csv|json")
+            ->check(CLI::IsMember(names_of(formats)).description("")));
+    std::vector<std::string> query;
+    app.add_option("QUERY", query, "The words of the query, joined with one space")
+        ->type_name("")
+        ->required();
+    app.add_flag("--count", count, "Write only the number of entries found");
+    valued.insert(app.add_option("--color", color, "Highlight on a terminal, always or never (auto)")
+                      ->type_name("auto|always|never")
+                      ->check(CLI::IsMember(names_of(colors)).description("")));
+
+    parsed_arguments parsed;
+    sorted_words words = sort_words(app, valued, arguments);
+    if (!words.unknown.empty()) {
+        parsed.error = "unknown option " + words.unknown;
+        parsed.usage = true;
+        return parsed;
+    }
+    const bool help_or_version =
+        std::any_of(words.options.begin(), words.options.end(), [](const std::string &word) {
+            return word == "--help" || word == "--version";
+        });
+    if (words.query.empty() && !help_or_version) {
+        parsed.error = "no query given";
+        parsed.usage = true;
+        return parsed;
+    }
+    // The query words follow "--", so that none is read as an option; CLI11 takes the words last first.
+    words.options.push_back("--");
+    words.options.insert(words.options.end(), words.query.begin(), words.query.end());
+    std::reverse(words.options.begin(), words.options.end());
+    try {
+        app.parse(words.options);
+    } catch (const CLI::CallForHelp &) {
+        parsed.print = app.help();
+        return parsed;
+    } catch (const CLI::CallForVersion &) {
+        parsed.print = std::string(program_name) + " " + LOOKUP_VERSION + "\n";
+        return parsed;
+    } catch (const CLI::ParseError &error) {
+        parsed.error = error.what();
+        parsed.usage = true;
+        return parsed;
+    }
+    if (forms && meanings) {
+        parsed.error = "--forms and --meanings exclude each other";
+        parsed.usage = true;
+        return parsed;
+    }
+
+    search_request request;
+    request.query = joined(query);
+    request.category = categories.at(category);
+    request.way = forms ? direction::forms : meanings ? direction::meanings : direction::by_look;
+    request.ignore_marks = ignore_marks;
+    if (app.count("--lexicon") > 0)
+        request.lexicon_folder = folder;
+    request.format = formats.at(format);
+    request.count = count;
+    request.color = colors.at(color);
+    parsed.request = std::move(request);
+    return parsed;
+}
+
+} // namespace search_tool

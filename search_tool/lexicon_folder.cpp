@@ -1,0 +1,77 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "search_tool/lexicon_folder.h"
+
+#include "lexicon/load.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace search_tool {
+
+namespace {
+
+    // A dangling link or a folder that cannot be read counts as holding no file, as for the launcher.
+    bool holds_roots(const std::filesystem::path &folder)
+    {
+        std::error_code error;
+        return std::filesystem::exists(folder / lexicon::roots_file_name, error);
+    }
+
+    std::optional<std::string> environment(const char *name)
+    {
+        if (const char *value = std::getenv(name))
+            return std::string(value);
+        return std::nullopt;
+    }
+
+} // namespace
+
+folder_choice choose_lexicon_folder(
+    const std::optional<std::filesystem::path> &given, const lexicon_places &places)
+{
+    folder_choice choice;
+    if (given) {
+        choice.tried.push_back(*given);
+        choice.folder = *given;
+        return choice;
+    }
+    std::vector<std::filesystem::path> candidates {places.working_folder};
+    if (places.xdg_data_home && !places.xdg_data_home->empty())
+        candidates.push_back(std::filesystem::path(*places.xdg_data_home) / "ithkuil-lookup");
+    else if (places.home)
+        candidates.push_back(std::filesystem::path(*places.home) / ".local/share/ithkuil-lookup");
+    candidates.push_back(places.sample_folder);
+    for (const std::filesystem::path &candidate : candidates) {
+        choice.tried.push_back(candidate);
+        if (holds_roots(candidate)) {
+            choice.folder = candidate;
+            return choice;
+        }
+    }
+    return choice;
+}
+
+std::filesystem::path installed_sample_folder()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    return (program.parent_path() / LOOKUP_BIN_TO_SAMPLE).lexically_normal();
+}
+
+lexicon_places this_process_places()
+{
+    lexicon_places places;
+    std::error_code error;
+    places.working_folder = std::filesystem::current_path(error);
+    if (error)
+        places.working_folder = ".";
+    places.xdg_data_home = environment("XDG_DATA_HOME");
+    places.home = environment("HOME");
+    places.sample_folder = installed_sample_folder();
+    return places;
+}
+
+} // namespace search_tool

@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace search_tool {
+
+/// Where the lexicon may be: the places the program looks, from the environment it runs in.
+struct lexicon_places
+{
+    std::filesystem::path working_folder;
+    std::optional<std::string> xdg_data_home; ///< $XDG_DATA_HOME where it is set
+    std::optional<std::string> home; ///< $HOME where it is set
+    std::filesystem::path sample_folder; ///< the installed sample lexicon
+};
+
+/// The folder the lexicon is read from, and every folder looked at, in order.
+struct folder_choice
+{
+    std::optional<std::filesystem::path> folder;
+    std::vector<std::filesystem::path> tried;
+};
+
+/// The given folder, or else the first of: the working folder, the user's lexicon folder
+/// ($XDG_DATA_HOME/ithkuil-lookup, or ~/.local/share/ithkuil-lookup where XDG_DATA_HOME is unset or
+/// empty) and the sample folder that holds a roots.csv. None when none does.
+folder_choice choose_lexicon_folder(
+    const std::optional<std::filesystem::path> &given, const lexicon_places &places);
+
+/// The sample lexicon installed beside this program: found from the program's own place, so that an
+/// install under any prefix finds its own.
+std::filesystem::path installed_sample_folder();
+
+/// The places of this process: its working folder, its environment and installed_sample_folder().
+lexicon_places this_process_places();
+
+} // namespace search_tool

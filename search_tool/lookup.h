@@ -1,0 +1,58 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "lexicon/load.h"
+#include "lexicon/match_spans.h"
+#include "lexicon/table.h"
+#include "search_tool/arguments.h"
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace search_tool {
+
+/// The loaded tables and the form each column has been made ready in. A load that lowercases nothing
+/// costs less than one that lowercases every column; only the searched ones are, on demand.
+struct lexicon_in_use
+{
+    lexicon::loaded_lexicon tables;
+    /// (table, column) -> the compared form its folded cells hold; a column not listed holds none yet.
+    std::map<std::pair<const lexicon::LexiconTable *, std::size_t>, lexicon::compared_form> ready;
+};
+
+/// A search as one run makes it.
+struct lookup
+{
+    std::string query; ///< normalised, as the window normalises it
+    std::string compared_query; ///< as it is matched: without its marks for --ignore-marks
+    lexicon::compared_form form = lexicon::compared_form::lowercase;
+    bool forms = false; ///< the form columns are searched, else the meaning columns
+};
+
+/// The search that request asks for. Throws search_error for an empty query as for an invalid pattern.
+lookup make_lookup(const search_request &request);
+
+/// What a lookup found, with the columns of the category's table that it searched.
+struct lookup_result
+{
+    lexicon::table_view rows;
+    std::vector<std::size_t> searched;
+};
+
+/// Runs the lookup as the window searches: the same table, columns, matching and order; it makes the
+/// searched columns ready first. Throws search_error, and csv_error for a column too large to lowercase.
+lookup_result run_lookup(lexicon_in_use &lexicon, const lookup &search, const std::string &category);
+
+/// When a lookup found nothing, the one line that says the other direction or --ignore-marks would
+/// find entries, and which option to add: `no meanings match "vskl"; as a form it finds 1 entry: add
+/// --forms` (or "use --meanings" where the user chose --forms). None where neither finds any; with
+/// --ignore-marks only the other direction is tried.
+std::optional<std::string> nothing_found_hint(
+    lexicon_in_use &lexicon, const search_request &request, const lookup &search);
+
+} // namespace search_tool

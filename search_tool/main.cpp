@@ -1,0 +1,140 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "lexicon/csv_reader.h"
+#include "lexicon/load.h"
+#include "lexicon/search.h"
+#include "search_tool/arguments.h"
+#include "search_tool/formats.h"
+#include "search_tool/lexicon_folder.h"
+#include "search_tool/lookup.h"
+#include "search_tool/output.h"
+#include "search_tool/text_layout.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+using namespace search_tool;
+
+namespace {
+
+// Exit statuses, as grep's.
+constexpr int found_status = 0;
+constexpr int none_found_status = 1;
+constexpr int error_status = 2;
+
+int fail(const std::string &line, bool with_usage = false)
+{
+    std::cerr << program_name << ": " << line << '\n';
+    if (with_usage)
+        std::cerr << usage_line << '\n';
+    return error_status;
+}
+
+std::string folder_list(const std::vector<std::filesystem::path> &folders)
+{
+    std::string list;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == folders.size() ? " or " : ", ";
+        list += folders[i].string();
+    }
+    return list;
+}
+
+// The file the load found missing: roots.csv is read first, so it is the one named when both are.
+std::string missing_file(const std::filesystem::path &folder)
+{
+    std::error_code error;
+    return std::filesystem::exists(folder / lexicon::roots_file_name, error) ? lexicon::affixes_file_name
+                                                                             : lexicon::roots_file_name;
+}
+
+std::string result_text(const search_request &request, const lookup &search, const lookup_result &result,
+    const std::optional<terminal_size> &terminal)
+{
+    if (request.count)
+        return std::to_string(result.rows.rows.size()) + "\n";
+    switch (request.format) {
+    case output_format::tsv:
+        return tsv_text(result.rows);
+    case output_format::csv:
+        return csv_text(result.rows);
+    case output_format::json:
+        return json_text(result.rows);
+    case output_format::text:
+        break;
+    }
+    layout_options options;
+    options.width = terminal ? terminal->columns : 0;
+    options.escapes = use_escapes(request.color, terminal.has_value(), std::getenv("NO_COLOR"));
+    lexicon::span_finder finder = lexicon::make_span_finder(search.compared_query);
+    return lay_out_entries(result.rows, result.searched, finder, search.form, options);
+}
+
+int run(const std::vector<std::string> &arguments)
+{
+    const parsed_arguments parsed = parse_arguments(arguments);
+    if (!parsed.print.empty()) {
+        std::cout << parsed.print << std::flush;
+        return std::cout ? found_status
+                         : fail(std::string("cannot write the output: ") + std::strerror(errno));
+    }
+    if (!parsed.request)
+        return fail(parsed.error, parsed.usage);
+    const search_request &request = *parsed.request;
+    if (lexicon::normalize_query(request.query).empty())
+        return fail("the query is empty", true);
+
+    const folder_choice choice = choose_lexicon_folder(request.lexicon_folder, this_process_places());
+    if (!choice.folder)
+        return fail("no lexicon found: no " + std::string(lexicon::roots_file_name) + " in "
+            + folder_list(choice.tried));
+    lexicon::load_result loaded = lexicon::load_lexicon(*choice.folder, false);
+    if (!loaded.tables) {
+        if (loaded.failure.missing_file)
+            return fail("no " + missing_file(*choice.folder) + " in " + choice.folder->string());
+        return fail(loaded.failure.message);
+    }
+
+    lexicon_in_use lexicon {std::move(*loaded.tables), {}};
+    const lookup search = make_lookup(request);
+    lookup_result result;
+    std::string text;
+    const std::optional<terminal_size> terminal = output_terminal();
+    try {
+        result = run_lookup(lexicon, search, request.category);
+        text = result_text(request, search, result, terminal);
+    } catch (const lexicon::search_error &error) {
+        return fail(error.what());
+    } catch (const lexicon::csv_error &error) {
+        return fail(error.what());
+    }
+
+    std::optional<std::string> pager;
+    if (terminal && screen_rows(text, terminal->columns) >= terminal->rows)
+        pager = pager_command(std::getenv("PAGER"));
+    if (!write_output(text, pager))
+        return fail(std::string("cannot write the output: ") + std::strerror(errno));
+    if (!result.rows.rows.empty())
+        return found_status;
+    if (const std::optional<std::string> hint = nothing_found_hint(lexicon, request, search))
+        std::cerr << program_name << ": " << *hint << '\n';
+    return none_found_status;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception &error) {
+        return fail(error.what());
+    }
+}

@@ -1,0 +1,530 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "lexicon/csv_reader.h"
+#include "lexicon/load.h"
+#include "lexicon/search.h"
+#include "search_tool/formats.h"
+#include "tests/support/case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+// The real program, run as a person or a script runs it: in a folder, with an environment, its output
+// to files, to a pipe or to a pseudo-terminal.
+namespace {
+
+using texts = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+const std::string program = SEARCH_PROGRAM;
+const std::string examples = LOOKUP_SOURCE_DIR "/examples";
+const std::string layout_fixture = LOOKUP_SOURCE_DIR "/tests/data/terminal_layout";
+
+struct scratch_folder
+{
+    fs::path path;
+
+    scratch_folder()
+    {
+        std::string pattern = (fs::temp_directory_path() / "program_test-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+
+    ~scratch_folder() { fs::remove_all(path); }
+
+    fs::path folder(const std::string &name) const
+    {
+        fs::create_directories(path / name);
+        return path / name;
+    }
+
+    fs::path file(const std::string &name, const std::string &content) const
+    {
+        fs::create_directories((path / name).parent_path());
+        std::ofstream(path / name, std::ios::binary) << content;
+        return path / name;
+    }
+};
+
+std::string read_file(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct run_result
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+using environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Runs command in folder with the standard input empty and the outputs in files. The environment is
+// this one with NO_COLOR, PAGER and LESS unset and the user's lexicon folder in an empty scratch
+// folder, then changes.
+run_result run(const texts &command, const fs::path &folder, const environment &changes = {})
+{
+    const scratch_folder outputs;
+    const fs::path out = outputs.path / "out";
+    const fs::path err = outputs.path / "err";
+    const fs::path data = outputs.folder("data");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::unsetenv("NO_COLOR");
+        ::unsetenv("PAGER");
+        ::unsetenv("LESS");
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+        for (const auto &[name, value] : changes) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        const int in_fd = ::open("/dev/null", O_RDONLY);
+        const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in_fd < 0 || out_fd < 0 || err_fd < 0 || ::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        ::dup2(in_fd, 0);
+        ::dup2(out_fd, 1);
+        ::dup2(err_fd, 2);
+        std::vector<char *> argv;
+        for (const std::string &word : command)
+            argv.push_back(const_cast<char *>(word.c_str()));
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
+        ::_exit(127);
+    }
+    run_result result;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = read_file(out);
+    result.err = read_file(err);
+    return result;
+}
+
+run_result search(const texts &arguments, const fs::path &folder = examples, const environment &changes = {})
+{
+    texts command {program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return run(command, folder, changes);
+}
+
+// A shell command line that gives each word to the shell as it is.
+std::string shell_words(const texts &words)
+{
+    std::string line;
+    for (const std::string &word : words) {
+        line += line.empty() ? "'" : " '";
+        for (const char c : word)
+            line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        line += '\'';
+    }
+    return line;
+}
+
+// The program on a pseudo-terminal of this many columns and rows, made by script(1); the terminal's
+// CR LF line ends are given back as LF.
+run_result on_terminal(const texts &arguments, int columns, int rows, const environment &changes = {},
+    const fs::path &folder = layout_fixture)
+{
+    texts command {program};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const std::string inner = "stty cols " + std::to_string(columns) + " rows " + std::to_string(rows)
+        + "; exec " + shell_words(command);
+    run_result result = run({"script", "-q", "-e", "-c", inner, "/dev/null"}, folder, changes);
+    for (std::size_t at; (at = result.out.find("\r\n")) != std::string::npos;)
+        result.out.replace(at, 2, "\n");
+    return result;
+}
+
+// Exit statuses and messages
+
+struct status_case
+{
+    const char *name;
+    texts arguments;
+    int status;
+    std::string out_start; // what the standard output begins with
+    std::string err; // the whole standard error stream
+};
+
+class status_test : public ::testing::TestWithParam<status_case>
+{
+};
+
+TEST_P(status_test, ends_as_grep_does_with_one_line_per_error)
+{
+    const run_result result = search(GetParam().arguments);
+    EXPECT_EQ(result.status, GetParam().status);
+    EXPECT_EQ(result.out.substr(0, GetParam().out_start.size()), GetParam().out_start) << result.out;
+    if (GetParam().out_start.empty()) {
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(result.err, GetParam().err);
+}
+
+const std::string usage = "usage: ithkuil-lookup-search [OPTIONS] QUERY... (see --help)\n";
+
+INSTANTIATE_TEST_SUITE_P(cases, status_test,
+    ::testing::Values(
+        status_case {"found", {"vskl", "--forms"}, 0, "-VSKL-\n  General Meaning: box/carton\n", ""},
+        status_case {"affix_form_with_a_dash", {"--category", "affixes", "-ẓk"}, 0, "-ẓk\n", ""},
+        status_case {"none_found", {"zzqxj"}, 1, "", ""},
+        status_case {"none_found_but_as_a_form", {"vskl"}, 1, "",
+            "ithkuil-lookup-search: no meanings match \"vskl\"; as a form it finds 1 entry: add --forms\n"},
+        status_case {"anchored_form", {"--category", "roots", "^-kst-$", "--forms"}, 0, "-KST-\n", ""},
+        status_case {"none_found_but_without_marks", {"ksţ"}, 1, "",
+            "ithkuil-lookup-search: no forms match \"ksţ\"; with or without marks it finds 2 entries: add "
+            "--ignore-marks\n"},
+        status_case {"count", {"--count", "kšt"}, 0, "1\n", ""},
+        status_case {"count_of_none", {"--count", "zzqxj"}, 1, "0\n", ""},
+        status_case {"invalid_pattern", {"("}, 2, "",
+            "ithkuil-lookup-search: invalid search pattern at offset 1: missing closing parenthesis\n"},
+        status_case {"unknown_option", {"--colour", "never", "water"}, 2, "",
+            "ithkuil-lookup-search: unknown option --colour\n" + usage},
+        status_case {"no_query", {"--forms"}, 2, "", "ithkuil-lookup-search: no query given\n" + usage},
+        status_case {"empty_query", {"  "}, 2, "", "ithkuil-lookup-search: the query is empty\n" + usage},
+        status_case {"bad_value", {"--format", "xml", "water"}, 2, "",
+            "ithkuil-lookup-search: --format: xml not in {csv,json,text,tsv}\n" + usage},
+        status_case {"version", {"--version"}, 0, "ithkuil-lookup-search " LOOKUP_VERSION "\n", ""},
+        status_case {"help", {"--help"}, 0, "Looks up Ithkuil roots and affixes", ""}),
+    case_name {});
+
+TEST(status_test, a_search_stopped_on_time_says_so)
+{
+    const scratch_folder scratch;
+    scratch.file("lexicon/roots.csv", "Root,Meaning\n-L-," + std::string(475000, 'a') + " k\n");
+    scratch.file("lexicon/affixes_standard.csv", "Affix,Meaning\n-t,x\n");
+    const run_result result = search({"(?:(?=.* k)a)+ k"}, scratch.path / "lexicon");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(
+        result.err, "ithkuil-lookup-search: the search was stopped after 900 ms: simplify the pattern\n");
+}
+
+TEST(status_test, output_that_cannot_be_written_is_an_error_not_a_find)
+{
+    for (const texts &arguments : {texts {"water"}, texts {"--format", "json", "."}, texts {"--version"}}) {
+        texts command {"sh", "-c", "exec \"$@\" >/dev/full", "sh", program};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const run_result result = run(command, examples);
+        EXPECT_EQ(result.status, 2) << arguments[0];
+        EXPECT_EQ(result.err, "ithkuil-lookup-search: cannot write the output: No space left on device\n");
+    }
+}
+
+TEST(status_test, a_query_that_is_not_utf8_is_an_invalid_pattern)
+{
+    const run_result result = search({"\xFF"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+        "ithkuil-lookup-search: invalid search pattern at offset 0: UTF-8 error: illegal byte (0xfe or "
+        "0xff)\n");
+}
+
+struct lexicon_error_case
+{
+    const char *name;
+    std::optional<std::string> roots; // none for a missing file
+    std::optional<std::string> affixes;
+    std::string err; // $DIR stands for the lexicon's folder
+};
+
+class lexicon_error_test : public ::testing::TestWithParam<lexicon_error_case>
+{
+};
+
+TEST_P(lexicon_error_test, names_the_file_or_the_folder)
+{
+    const scratch_folder scratch;
+    const fs::path folder = scratch.folder("my lexicon");
+    if (GetParam().roots)
+        scratch.file("my lexicon/roots.csv", *GetParam().roots);
+    if (GetParam().affixes)
+        scratch.file("my lexicon/affixes_standard.csv", *GetParam().affixes);
+    const run_result result = search({"--lexicon", folder.string(), "water"}, scratch.path);
+    std::string expected = GetParam().err;
+    if (const std::size_t at = expected.find("$DIR"); at != std::string::npos)
+        expected.replace(at, 4, folder.string());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, expected);
+}
+
+const std::string good_roots = "Root,Meaning\n-L-,human being\n";
+const std::string good_affixes = "Affix,Meaning\n-t,this X\n";
+const std::string broken_roots = "Root,Meaning\n-L-,hum\xC3,an\n";
+
+INSTANTIATE_TEST_SUITE_P(cases, lexicon_error_test,
+    ::testing::Values(lexicon_error_case {"no_roots", std::nullopt, good_affixes,
+                          "ithkuil-lookup-search: no roots.csv in $DIR\n"},
+        lexicon_error_case {"no_affixes", good_roots, std::nullopt,
+            "ithkuil-lookup-search: no affixes_standard.csv in $DIR\n"},
+        lexicon_error_case {"broken_roots", broken_roots, good_affixes,
+            "ithkuil-lookup-search: roots.csv:2: invalid UTF-8 at byte 21\n"},
+        lexicon_error_case {"broken_affixes", good_roots, "Affix,Meaning\n\"-t,x\n",
+            "ithkuil-lookup-search: affixes_standard.csv:2: unterminated quoted field (opened on line 2)\n"},
+        lexicon_error_case {"both_broken_roots_first", broken_roots, "\n\n",
+            "ithkuil-lookup-search: roots.csv:2: invalid UTF-8 at byte 21\n"},
+        lexicon_error_case {"affixes_broken_roots_missing", std::nullopt, "\n\n",
+            "ithkuil-lookup-search: no roots.csv in $DIR\n"}),
+    case_name {});
+
+TEST(lexicon_folder_test, a_missing_lexicon_names_every_folder_tried)
+{
+    const scratch_folder scratch;
+    const fs::path work = scratch.folder("work");
+    const fs::path data = scratch.folder("data");
+    // Built, not installed: the sample's folder, beside an install's bin folder, is not there.
+    const fs::path sample = (fs::path(program).parent_path() / LOOKUP_BIN_TO_SAMPLE).lexically_normal();
+    ASSERT_FALSE(fs::exists(sample / "roots.csv"));
+    const run_result result = search({"water"}, work, {{"XDG_DATA_HOME", data.string()}});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.err,
+        "ithkuil-lookup-search: no lexicon found: no roots.csv in " + work.string() + ", "
+            + (data / "ithkuil-lookup").string() + " or " + sample.string() + "\n");
+}
+
+TEST(lexicon_folder_test, the_working_folder_comes_before_the_users_lexicon)
+{
+    const scratch_folder scratch;
+    scratch.file("data/ithkuil-lookup/roots.csv", "Root,Meaning\n-X-,from the user's folder\n");
+    scratch.file("data/ithkuil-lookup/affixes_standard.csv", good_affixes);
+    const environment data {{"XDG_DATA_HOME", (scratch.path / "data").string()}};
+    EXPECT_EQ(search({"--count", "--forms", "-"}, examples, data).out, "50\n");
+    const run_result user = search({"--forms", "-x-"}, scratch.folder("empty"), data);
+    EXPECT_EQ(user.status, 0);
+    EXPECT_EQ(user.out, "-X-\n  Meaning: from the user's folder\n");
+}
+
+// The formats, read back by real parsers
+
+// The rows of the core's own search, as a table of texts.
+std::vector<texts> core_rows(const std::string &query, const std::string &category)
+{
+    const lexicon::load_result loaded = lexicon::load_lexicon(examples);
+    const lexicon::table_view view = lexicon::search_lexicon(
+        loaded.tables->roots_df, loaded.tables->affixes_df, lexicon::normalize_query(query), category);
+    std::vector<texts> rows {view.columns};
+    for (std::size_t i = 0; i < view.rows.size(); ++i) {
+        texts row;
+        for (std::size_t column = 0; column < view.columns.size(); ++column)
+            row.emplace_back(lexicon::cell_text(view, i, column));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(formats_test, json_is_read_by_python)
+{
+    const scratch_folder scratch;
+    // Every entry of the sample, with the cells that the other file's columns leave missing.
+    const fs::path json = scratch.file("all.json", search({"--format", "json", "."}).out);
+    const run_result tool = run({"python3", "-m", "json.tool", json.string()}, scratch.path);
+    EXPECT_EQ(tool.status, 0) << tool.err;
+    // Every row, every column in order, "" for a missing cell: as the core's rows.
+    const run_result rows = run({"python3", "-c",
+                                    "import json, sys\n"
+                                    "for row in json.load(open(sys.argv[1])):\n"
+                                    "    print('\\t'.join(k + '=' + v for k, v in row.items()))\n",
+                                    json.string()},
+        scratch.path);
+    std::string expected;
+    const std::vector<texts> core = core_rows(".", "All");
+    ASSERT_EQ(core.size(), 51U);
+    for (std::size_t r = 1; r < core.size(); ++r) {
+        for (std::size_t c = 0; c < core[0].size(); ++c)
+            expected += (c > 0 ? "\t" : "") + core[0][c] + "=" + core[r][c];
+        expected += "\n";
+    }
+    EXPECT_EQ(rows.out, expected);
+}
+
+TEST(formats_test, csv_loads_back_with_the_programs_own_reader)
+{
+    for (const std::string category : {"all", "roots", "affixes"}) {
+        const std::string out = search({"--format", "csv", "--category", category, "--forms", "."}).out;
+        const lexicon::LexiconTable table = lexicon::parse_csv(out, "result.csv");
+        const std::string capitalised = category == "all" ? "All" : category == "roots" ? "Roots" : "Affixes";
+        const std::vector<texts> core = core_rows(".", capitalised);
+        ASSERT_EQ(table.columns, core[0]);
+        ASSERT_EQ(table.row_count + 1, core.size());
+        for (std::size_t r = 0; r < table.row_count; ++r)
+            for (std::size_t c = 0; c < table.columns.size(); ++c)
+                EXPECT_EQ(lexicon::cell_text(table, r, c), core[r + 1][c]);
+    }
+}
+
+TEST(formats_test, tsv_has_a_header_and_a_line_per_row)
+{
+    const run_result result = search({"--format", "tsv", "--category", "roots", "water"});
+    EXPECT_EQ(result.status, 0);
+    const std::vector<texts> core = core_rows("water", "Roots");
+    std::string expected;
+    for (const texts &row : core) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            expected += (c > 0 ? "\t" : "") + search_tool::tsv_field(row[c]);
+        expected += "\n";
+    }
+    EXPECT_EQ(result.out, expected);
+}
+
+TEST(formats_test, ignore_marks_on_real_forms_from_the_command_line)
+{
+    const run_result marked = search({"--category", "roots", "--count", "--ignore-marks", "kšt"});
+    const run_result plain = search({"--category", "roots", "--count", "--ignore-marks", "kst"});
+    EXPECT_EQ(marked.out, "2\n");
+    EXPECT_EQ(plain.out, "2\n");
+    EXPECT_EQ(search({"--category", "roots", "--count", "kst"}).out, "1\n");
+}
+
+// On a terminal
+
+struct layout_case
+{
+    const char *name;
+    texts arguments;
+    int columns;
+    environment changes;
+    std::string out;
+};
+
+class terminal_layout_test : public ::testing::TestWithParam<layout_case>
+{
+};
+
+TEST_P(terminal_layout_test, wraps_and_highlights_on_a_real_terminal)
+{
+    const run_result result = on_terminal(GetParam().arguments, GetParam().columns, 50, GetParam().changes);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, GetParam().out);
+}
+
+// Escapes, so that the expected texts read as the terminal shows them.
+#define B "\x1b[1m"
+#define UNB "\x1b[22m"
+#define R "\x1b[7m"
+#define UNR "\x1b[27m"
+
+INSTANTIATE_TEST_SUITE_P(cases, terminal_layout_test,
+    ::testing::Values(
+        // "i." matches the two code points that İ lowercases to; the highlight takes the one letter.
+        layout_case {"dotted_capital_i_at_80", {"i.stanbul"}, 80, {},
+            B "-KŠT-" UNB "\n"
+              "  General Meaning: chair/stool/throne\n"
+              "  Stem 1 Gloss: \U0001FA91 a chair on an " R "İstanbul" UNR " cafe\u0301 terrace\n"},
+        // The emoji takes two columns, so " İstanbul" no longer fits the first line.
+        layout_case {"dotted_capital_i_at_40", {"i.stanbul"}, 40, {},
+            B "-KŠT-" UNB "\n"
+              "  General Meaning: chair/stool/throne\n"
+              "  Stem 1 Gloss: \U0001FA91 a chair on an\n"
+              "      " R "İstanbul" UNR " cafe\u0301 terrace\n"},
+        // The combining acute belongs to the "e" that the match ends on.
+        layout_case {"combining_mark_at_40", {"cafe"}, 40, {},
+            B "-KŠT-" UNB "\n"
+              "  General Meaning: chair/stool/throne\n"
+              "  Stem 1 Gloss: \U0001FA91 a chair on an\n"
+              "      İstanbul " R "cafe\u0301" UNR " terrace\n"},
+        layout_case {"emoji_at_80", {"--meanings", "\U0001FA91 a"}, 80, {},
+            B "-KŠT-" UNB "\n"
+              "  General Meaning: chair/stool/throne\n"
+              "  Stem 1 Gloss: " R "\U0001FA91 a" UNR " chair on an İstanbul cafe\u0301 terrace\n"},
+        layout_case {"hanging_indent_at_40", {"line"}, 40, {},
+            B "-ẒV-" UNB "\n"
+              "  General Meaning:\n"
+              "      multiplication/division\n"
+              "  Stem 1 Gloss: a long gloss that runs\n"
+              "      on past the end of one " R "line" UNR ", and\n"
+              "      of a second one too, as meanings\n"
+              "      do\n"},
+        layout_case {"hanging_indent_at_80", {"line"}, 80, {},
+            B "-ẒV-" UNB "\n"
+              "  General Meaning: multiplication/division\n"
+              "  Stem 1 Gloss: a long gloss that runs on past the end of one " R "line" UNR ", and of a\n"
+              "      second one too, as meanings do\n"},
+        layout_case {"form_highlighted_in_bold", {"--forms", "ẓ"}, 80, {},
+            B "-" R "Ẓ" UNR "V-" UNB "\n"
+              "  General Meaning: multiplication/division\n"
+              "  Stem 1 Gloss: a long gloss that runs on past the end of one line, and of a\n"
+              "      second one too, as meanings do\n"
+              "\n" B "-" R "ẓ" UNR "k" UNB "\n"
+              "  General Meaning: valency\n"
+              "  Affix Abbreviation: VAL\n"},
+        layout_case {"no_color_set", {"i.stanbul"}, 40, {{"NO_COLOR", "1"}},
+            "-KŠT-\n"
+            "  General Meaning: chair/stool/throne\n"
+            "  Stem 1 Gloss: \U0001FA91 a chair on an\n"
+            "      İstanbul cafe\u0301 terrace\n"},
+        layout_case {"color_never", {"--color", "never", "i.stanbul"}, 80, {},
+            "-KŠT-\n"
+            "  General Meaning: chair/stool/throne\n"
+            "  Stem 1 Gloss: \U0001FA91 a chair on an İstanbul cafe\u0301 terrace\n"}),
+    case_name {});
+
+TEST(terminal_layout_test, no_escapes_and_no_wrapping_into_a_file_unless_asked)
+{
+    const run_result piped = search({"--lexicon", layout_fixture, "line"});
+    EXPECT_EQ(piped.out,
+        "-ẒV-\n"
+        "  General Meaning: multiplication/division\n"
+        "  Stem 1 Gloss: a long gloss that runs on past the end of one line, and of a second one too, as "
+        "meanings do\n");
+    const run_result always = search({"--lexicon", layout_fixture, "--color", "always", "valency"});
+    // In "All" the fields come in the combined table's order: the roots' columns first.
+    EXPECT_EQ(
+        always.out, B "-ẓk" UNB "\n  General Meaning: " R "valency" UNR "\n  Affix Abbreviation: VAL\n");
+}
+
+TEST(pager_test, pages_output_longer_than_the_screen_on_a_terminal_only)
+{
+    const scratch_folder scratch;
+    const fs::path paged = scratch.path / "paged";
+    const fs::path less = scratch.path / "less";
+    const environment pager {{"PAGER",
+        "printf '%s' \"$LESS\" >" + shell_words({less.string()}) + "; cat >"
+            + shell_words({paged.string()})}};
+    // Five rows: the three lines of one entry fit, the seven of two do not.
+    const run_result fits = on_terminal({"valency"}, 80, 5, pager);
+    EXPECT_EQ(fits.status, 0);
+    EXPECT_FALSE(fs::exists(paged));
+    EXPECT_NE(fits.out.find("valency"), std::string::npos);
+
+    const run_result longer = on_terminal({"--forms", "ẓ"}, 80, 5, pager);
+    EXPECT_EQ(longer.status, 0);
+    EXPECT_EQ(longer.out, "");
+    EXPECT_NE(read_file(paged).find("Affix Abbreviation: VAL"), std::string::npos);
+    EXPECT_EQ(read_file(less), "FRX");
+
+    // LESS as the user set it stays.
+    fs::remove(paged);
+    on_terminal({"--forms", "ẓ"}, 80, 5, {pager[0], {"LESS", "-i"}});
+    EXPECT_EQ(read_file(less), "-i");
+
+    // Not a terminal: never the pager.
+    fs::remove(paged);
+    const run_result piped = search({"--lexicon", layout_fixture, "--forms", "ẓ"}, scratch.path, pager);
+    EXPECT_FALSE(fs::exists(paged));
+    EXPECT_NE(piped.out.find("Affix Abbreviation: VAL"), std::string::npos);
+
+    // A pager that cannot be started leaves the text to the terminal.
+    const run_result missing = on_terminal({"--forms", "ẓ"}, 80, 5, {{"PAGER", "no-such-pager-here"}});
+    EXPECT_EQ(missing.status, 0);
+    EXPECT_NE(missing.out.find("Affix Abbreviation: VAL"), std::string::npos);
+}
+
+} // namespace
