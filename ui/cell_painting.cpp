@@ -1,0 +1,203 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "ui/cell_painting.h"
+
+#include "ui/results_model.h"
+
+#include <QApplication>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+    // A cell's first line laid out once: what is measured, highlighted and drawn.
+    struct laid_out_line
+    {
+        QString line; ///< the first line of the text
+        QTextLayout layout;
+        QTextLine text_line;
+        shown_text shown;
+        qreal ellipsis_x = 0; ///< where "…" starts, when the text is cut
+    };
+
+    void lay_out(laid_out_line &laid, const QString &text, const QFont &font, int text_width)
+    {
+        const qsizetype line_end = text.indexOf(QLatin1Char('\n'));
+        laid.line = line_end < 0 ? text : text.left(line_end);
+        laid.layout.setText(laid.line);
+        laid.layout.setFont(font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::ManualWrap);
+        laid.layout.setTextOption(option);
+        laid.layout.setCacheEnabled(true);
+        laid.layout.beginLayout();
+        laid.text_line = laid.layout.createLine();
+        laid.layout.endLayout();
+        const bool more_lines = line_end >= 0;
+        if (!more_lines && laid.text_line.naturalTextWidth() <= text_width) {
+            laid.shown = {laid.line.size(), false};
+            return;
+        }
+        // As the style elides: every character that ends before the room left for "…" shows, and none
+        // shows when there is not even room for "…".
+        const qreal room = text_width - QFontMetricsF(font).horizontalAdvance(QChar(0x2026));
+        qsizetype length = 0;
+        if (room >= 0) {
+            length = laid.text_line.naturalTextWidth() <= room
+                ? laid.line.size()
+                : laid.text_line.xToCursor(room, QTextLine::CursorOnCharacter);
+            while (length > 0 && laid.text_line.cursorToX(static_cast<int>(length)) > room)
+                --length;
+        }
+        laid.shown = {length, room >= 0};
+        laid.ellipsis_x = laid.text_line.cursorToX(static_cast<int>(length));
+    }
+
+    // UTF-16 units of the first `bytes` bytes of a UTF-8 text.
+    qsizetype utf16_units(std::string_view text, std::size_t bytes)
+    {
+        qsizetype units = 0;
+        const std::size_t end = std::min(bytes, text.size());
+        for (std::size_t at = 0; at < end; ++at) {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            if ((byte & 0xC0) != 0x80)
+                units += byte >= 0xF0 ? 2 : 1;
+        }
+        return units;
+    }
+
+} // namespace
+
+std::size_t utf8_prefix_bytes(std::string_view text, qsizetype units)
+{
+    std::size_t at = 0;
+    while (at < text.size() && units > 0) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        units -= byte >= 0xF0 ? 2 : 1;
+        ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+            ++at;
+    }
+    return at;
+}
+
+namespace {
+
+    // Two pixels under a matched part of a selected row, whose background is the highlight already.
+    constexpr qreal selected_mark_height = 2;
+
+} // namespace
+
+shown_text fit_cell_text(const QString &text, const QFont &font, int text_width)
+{
+    laid_out_line laid;
+    lay_out(laid, text, font, text_width);
+    return laid.shown;
+}
+
+int cell_text_width(const QWidget *view, int cell_width)
+{
+    const QStyle *style = view ? view->style() : QApplication::style();
+    return cell_width - 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+}
+
+QColor match_colour(const QPalette &palette, bool selected_row)
+{
+    if (selected_row)
+        return palette.color(QPalette::HighlightedText);
+    const QColor base = palette.color(QPalette::Base);
+    const QColor mark = palette.color(QPalette::Highlight);
+    // A little less than half the way to the highlight: the mark stands out, the text on it stays dark on
+    // light and light on dark.
+    constexpr float share = 0.4F;
+    return QColor::fromRgbF(base.redF() + (mark.redF() - base.redF()) * share,
+        base.greenF() + (mark.greenF() - base.greenF()) * share,
+        base.blueF() + (mark.blueF() - base.blueF()) * share);
+}
+
+cell_delegate::cell_delegate(const results_model &shown_model, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , model(shown_model)
+{
+}
+
+void cell_delegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget *widget = opt.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    const QString text = opt.text;
+    // The style draws the background, the selection and the focus; the text is drawn here.
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect text_rect = opt.rect.adjusted(margin, 0, -margin, 0);
+    if (text.isEmpty() || text_rect.width() <= 0)
+        return;
+
+    laid_out_line laid;
+    lay_out(laid, text, opt.font, text_rect.width());
+    if (laid.shown.length == 0 && !laid.shown.cut)
+        return;
+
+    const bool selected = opt.state & QStyle::State_Selected;
+    QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+        group = QPalette::Inactive;
+    QPalette palette = opt.palette;
+    palette.setCurrentColorGroup(group);
+
+    const qreal line_height = laid.text_line.height();
+    const QPointF origin(text_rect.left(), text_rect.top() + (text_rect.height() - line_height) / 2);
+    painter->save();
+    painter->setClipRect(opt.rect);
+
+    // The matched parts, behind the text; only the searched columns' cells, and only what shows.
+    if (model.is_searched(index.column())) {
+        const std::string_view whole = model.cell_text(index.row(), index.column());
+        const std::size_t limit =
+            laid.shown.cut ? utf8_prefix_bytes(whole, laid.shown.length) : std::string_view::npos;
+        const lexicon::found_spans found = model.cell_matches(index.row(), index.column(), limit);
+        const QColor colour = match_colour(palette, selected);
+        const auto mark = [&](qreal left, qreal right) {
+            if (right <= left)
+                return;
+            if (selected)
+                painter->fillRect(QRectF(origin.x() + left, origin.y() + line_height - selected_mark_height,
+                                      right - left, selected_mark_height),
+                    colour);
+            else
+                painter->fillRect(QRectF(origin.x() + left, origin.y(), right - left, line_height), colour);
+        };
+        for (const lexicon::text_span &span : found.spans) {
+            const qsizetype begin = std::min(utf16_units(whole, span.begin), laid.shown.length);
+            const qsizetype end = std::min(utf16_units(whole, span.end), laid.shown.length);
+            mark(laid.text_line.cursorToX(static_cast<int>(begin)),
+                laid.text_line.cursorToX(static_cast<int>(end)));
+        }
+        if (laid.shown.cut && found.next)
+            mark(laid.ellipsis_x, laid.ellipsis_x + QFontMetricsF(opt.font).horizontalAdvance(QChar(0x2026)));
+    }
+
+    painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    if (!laid.shown.cut) {
+        laid.text_line.draw(painter, origin);
+    } else {
+        for (const QGlyphRun &run : laid.layout.glyphRuns(0, static_cast<int>(laid.shown.length)))
+            painter->drawGlyphRun(origin, run);
+        painter->setFont(opt.font);
+        painter->drawText(QPointF(origin.x() + laid.ellipsis_x, origin.y() + laid.text_line.ascent()),
+            QString(QChar(0x2026)));
+    }
+    painter->restore();
+}
+
+} // namespace ui
