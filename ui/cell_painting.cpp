@@ -28,7 +28,11 @@ namespace {
 
     void lay_out(laid_out_line &laid, const QString &text, const QFont &font, int text_width)
     {
-        const qsizetype line_end = text.indexOf(QLatin1Char('\n'));
+        // The delegate has turned line breaks into line separators by the time the text is drawn.
+        qsizetype line_end = text.indexOf(QLatin1Char('\n'));
+        const qsizetype separator = text.indexOf(QChar::LineSeparator);
+        if (separator >= 0 && (line_end < 0 || separator < line_end))
+            line_end = separator;
         laid.line = line_end < 0 ? text : text.left(line_end);
         laid.layout.setText(laid.line);
         laid.layout.setFont(font);
@@ -156,7 +160,8 @@ void cell_delegate::paint(
     palette.setCurrentColorGroup(group);
 
     const qreal line_height = laid.text_line.height();
-    const QPointF origin(text_rect.left(), text_rect.top() + (text_rect.height() - line_height) / 2);
+    const QPointF origin(
+        text_rect.left(), text_rect.top() + std::floor((text_rect.height() - line_height) / 2));
     painter->save();
     painter->setClipRect(opt.rect);
 
