@@ -26,6 +26,9 @@ namespace {
         qreal ellipsis_x = 0; ///< where "…" starts, when the text is cut
     };
 
+    // Pixels that a glyph of the cells' fonts takes at least, marks aside, for the start of a cut text.
+    constexpr int narrowest_glyph = 3;
+
     void lay_out(laid_out_line &laid, const QString &text, const QFont &font, int text_width)
     {
         // The delegate has turned line breaks into line separators by the time the text is drawn.
@@ -33,17 +36,28 @@ namespace {
         const qsizetype separator = text.indexOf(QChar::LineSeparator);
         if (separator >= 0 && (line_end < 0 || separator < line_end))
             line_end = separator;
-        laid.line = line_end < 0 ? text : text.left(line_end);
-        laid.layout.setText(laid.line);
-        laid.layout.setFont(font);
+        const QString line = line_end < 0 ? text : text.left(line_end);
         QTextOption option;
         option.setWrapMode(QTextOption::ManualWrap);
+        laid.layout.setFont(font);
         laid.layout.setTextOption(option);
         laid.layout.setCacheEnabled(true);
-        laid.layout.beginLayout();
-        laid.text_line = laid.layout.createLine();
-        laid.layout.endLayout();
-        const bool more_lines = line_end >= 0;
+        // Shaping is most of a cell's cost, and a cut gloss can be hundreds of characters: a start a little
+        // longer than the width can hold is laid out, and a longer one only when that start fits.
+        qsizetype take = std::min(line.size(), static_cast<qsizetype>(text_width / narrowest_glyph + 16));
+        for (;;) {
+            if (take < line.size() && line[take - 1].isHighSurrogate())
+                ++take;
+            laid.line = take == line.size() ? line : line.left(take);
+            laid.layout.setText(laid.line);
+            laid.layout.beginLayout();
+            laid.text_line = laid.layout.createLine();
+            laid.layout.endLayout();
+            if (take == line.size() || laid.text_line.naturalTextWidth() > text_width)
+                break;
+            take = std::min(line.size(), 2 * take);
+        }
+        const bool more_lines = line_end >= 0 || laid.line.size() < line.size();
         if (!more_lines && laid.text_line.naturalTextWidth() <= text_width) {
             laid.shown = {laid.line.size(), false};
             return;
@@ -139,9 +153,17 @@ void cell_delegate::paint(
     const QWidget *widget = opt.widget;
     QStyle *style = widget ? widget->style() : QApplication::style();
     const QString text = opt.text;
-    // The style draws the background, the selection and the focus; the text is drawn here.
+    // The style draws the background, the selection and the focus; the text is drawn here. Without the
+    // focus, the background alone is what the style's item draws, at a fraction of its cost.
     opt.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    if (opt.state & QStyle::State_HasFocus) {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    } else {
+        painter->save();
+        painter->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        painter->restore();
+    }
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect text_rect = opt.rect.adjusted(margin, 0, -margin, 0);
     if (text.isEmpty() || text_rect.width() <= 0)

@@ -6,6 +6,7 @@
 #include "lexicon/unicode_text.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace ui {
@@ -108,13 +109,15 @@ void results_model::mark_columns()
     searched.assign(static_cast<std::size_t>(column_names.size()), 0);
     if (current_marks.query.empty())
         return;
-    // By name: after a search with no rows the headings shown are an earlier result's.
+    // By name: after a search with no rows the headings shown are an earlier result's. A set, since a
+    // table may have a hundred thousand columns, all searched.
+    const std::unordered_set<std::string_view> names(
+        current_marks.searched.begin(), current_marks.searched.end());
     for (std::size_t column = 0; column < searched.size(); ++column) {
         const std::string name = column < view.columns.size()
             ? view.columns[column]
             : column_names[static_cast<qsizetype>(column)].toStdString();
-        searched[column] = std::find(current_marks.searched.begin(), current_marks.searched.end(), name)
-            != current_marks.searched.end();
+        searched[column] = names.contains(name);
     }
 }
 
