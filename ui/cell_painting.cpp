@@ -29,7 +29,8 @@ namespace {
     // Pixels that a glyph of the cells' fonts takes at least, marks aside, for the start of a cut text.
     constexpr int narrowest_glyph = 3;
 
-    void lay_out(laid_out_line &laid, const QString &text, const QFont &font, int text_width)
+    void lay_out(
+        laid_out_line &laid, const QString &text, const QFont &font, int text_width, qreal ellipsis_width)
     {
         // The delegate has turned line breaks into line separators by the time the text is drawn.
         qsizetype line_end = text.indexOf(QLatin1Char('\n'));
@@ -64,7 +65,7 @@ namespace {
         }
         // As the style elides: every character that ends before the room left for "…" shows, and none
         // shows when there is not even room for "…".
-        const qreal room = text_width - QFontMetricsF(font).horizontalAdvance(QChar(0x2026));
+        const qreal room = text_width - ellipsis_width;
         qsizetype length = 0;
         if (room >= 0) {
             length = laid.text_line.naturalTextWidth() <= room
@@ -115,7 +116,7 @@ namespace {
 shown_text fit_cell_text(const QString &text, const QFont &font, int text_width)
 {
     laid_out_line laid;
-    lay_out(laid, text, font, text_width);
+    lay_out(laid, text, font, text_width, QFontMetricsF(font).horizontalAdvance(QChar(0x2026)));
     return laid.shown;
 }
 
@@ -151,26 +152,31 @@ void cell_delegate::paint(
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
     const QWidget *widget = opt.widget;
-    QStyle *style = widget ? widget->style() : QApplication::style();
+    const QStyle *style = widget ? widget->style() : QApplication::style();
     const QString text = opt.text;
     // The style draws the background, the selection and the focus; the text is drawn here. Without the
     // focus, the background alone is what the style's item draws, at a fraction of its cost.
     opt.text.clear();
-    if (opt.state & QStyle::State_HasFocus) {
+    painter->save();
+    painter->setClipRect(opt.rect);
+    if (opt.state & QStyle::State_HasFocus)
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-    } else {
-        painter->save();
-        painter->setClipRect(opt.rect);
+    else
         style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
-        painter->restore();
-    }
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    draw_text(painter, opt, style, text, index);
+    painter->restore();
+}
+
+void cell_delegate::draw_text(QPainter *painter, const QStyleOptionViewItem &opt, const QStyle *style,
+    const QString &text, const QModelIndex &index) const
+{
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
     const QRect text_rect = opt.rect.adjusted(margin, 0, -margin, 0);
     if (text.isEmpty() || text_rect.width() <= 0)
         return;
-
+    const ellipsis_glyph &ellipsis = ellipsis_for(opt.font);
     laid_out_line laid;
-    lay_out(laid, text, opt.font, text_rect.width());
+    lay_out(laid, text, opt.font, text_rect.width(), ellipsis.width);
     if (laid.shown.length == 0 && !laid.shown.cut)
         return;
 
@@ -184,8 +190,6 @@ void cell_delegate::paint(
     const qreal line_height = laid.text_line.height();
     const QPointF origin(
         text_rect.left(), text_rect.top() + std::floor((text_rect.height() - line_height) / 2));
-    painter->save();
-    painter->setClipRect(opt.rect);
 
     // The matched parts, behind the text; only the searched columns' cells, and only what shows.
     if (model.is_searched(index.column())) {
@@ -211,20 +215,34 @@ void cell_delegate::paint(
                 laid.text_line.cursorToX(static_cast<int>(end)));
         }
         if (laid.shown.cut && found.next)
-            mark(laid.ellipsis_x, laid.ellipsis_x + QFontMetricsF(opt.font).horizontalAdvance(QChar(0x2026)));
+            mark(laid.ellipsis_x, laid.ellipsis_x + ellipsis.width);
     }
 
     painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     if (!laid.shown.cut) {
         laid.text_line.draw(painter, origin);
-    } else {
-        for (const QGlyphRun &run : laid.layout.glyphRuns(0, static_cast<int>(laid.shown.length)))
-            painter->drawGlyphRun(origin, run);
-        painter->setFont(opt.font);
-        painter->drawText(QPointF(origin.x() + laid.ellipsis_x, origin.y() + laid.text_line.ascent()),
-            QString(QChar(0x2026)));
+        return;
     }
-    painter->restore();
+    for (const QGlyphRun &run : laid.layout.glyphRuns(0, static_cast<int>(laid.shown.length)))
+        painter->drawGlyphRun(origin, run);
+    painter->drawGlyphRun(
+        QPointF(origin.x() + laid.ellipsis_x, origin.y() + laid.text_line.ascent() - ellipsis.ascent),
+        ellipsis.run);
+}
+
+const cell_delegate::ellipsis_glyph &cell_delegate::ellipsis_for(const QFont &font) const
+{
+    // Shaped once: "…" ends most cut cells, and shaping it anew was a tenth of a screenful's paint.
+    if (!shaped_ellipsis || shaped_ellipsis->font != font) {
+        QTextLayout layout(QString(QChar(0x2026)), font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        shaped_ellipsis = ellipsis_glyph {
+            font, runs.isEmpty() ? QGlyphRun() : runs.first(), line.naturalTextWidth(), line.ascent()};
+    }
+    return *shaped_ellipsis;
 }
 
 } // namespace ui

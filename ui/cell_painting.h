@@ -4,10 +4,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QPalette>
 #include <QString>
 #include <QStyledItemDelegate>
 
+#include <optional>
 #include <string_view>
 
 namespace ui {
@@ -50,7 +52,20 @@ public:
         QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
+    struct ellipsis_glyph
+    {
+        QFont font;
+        QGlyphRun run;
+        qreal width = 0;
+        qreal ascent = 0;
+    };
+
+    void draw_text(QPainter *painter, const QStyleOptionViewItem &opt, const QStyle *style,
+        const QString &text, const QModelIndex &index) const;
+    const ellipsis_glyph &ellipsis_for(const QFont &font) const;
+
     const results_model &model;
+    mutable std::optional<ellipsis_glyph> shaped_ellipsis;
 };
 
 } // namespace ui

@@ -68,7 +68,14 @@ void heading_style::drawControl(
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    const QStringList lines = wrap_heading(heading->text, heading->fontMetrics, heading->rect.width());
+    const QPair<QString, int> key(heading->text, heading->rect.width());
+    auto known = wrapped.find(key);
+    if (known == wrapped.end()) {
+        if (wrapped.size() > 4096) // a table of thousands of columns; the next ones start afresh
+            wrapped.clear();
+        known = wrapped.insert(key, wrap_heading(heading->text, heading->fontMetrics, heading->rect.width()));
+    }
+    const QStringList lines = *known;
     if (lines.size() < 2) {
         QStyleOptionHeader one_line = *heading;
         one_line.text = lines.value(0);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QPair>
 #include <QProxyStyle>
 #include <QString>
 #include <QStringList>
@@ -41,6 +43,11 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
         const QWidget *widget) const override;
+
+private:
+    /// wrap_heading's lines by text and width: the headings are drawn again after every search, mostly
+    /// with the same names at the same widths.
+    mutable QHash<QPair<QString, int>, QStringList> wrapped;
 };
 
 // The width a section's label is drawn in: the section less the style's margins.

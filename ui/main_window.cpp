@@ -290,8 +290,14 @@ void main_window::share_columns()
     // than that, they would not change a width.
     if (!demands_measured && static_cast<double>(columns) * column_floor <= available) {
         std::vector<int> heading_widths(columns);
-        for (std::size_t column = 0; column < columns; ++column)
-            heading_widths[column] = headings->sectionSizeHint(static_cast<int>(column));
+        for (std::size_t column = 0; column < columns; ++column) {
+            // The same few names come back search after search; each hint lays its heading out.
+            const QString &name = model->headings()[static_cast<qsizetype>(column)];
+            auto known = heading_hints.find(name);
+            if (known == heading_hints.end())
+                known = heading_hints.insert(name, headings->sectionSizeHint(static_cast<int>(column)));
+            heading_widths[column] = *known;
+        }
         std::vector<column_demand> measured = measure_columns(model->result(), *cell_widths,
             cell_padding(*tree), tree->fontMetrics().averageCharWidth(), heading_widths);
         for (std::size_t column = 0; column < std::min(columns, demands.size()); ++column)

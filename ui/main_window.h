@@ -7,6 +7,7 @@
 #include "ui/column_widths.h"
 #include "ui/results_model.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -56,6 +57,7 @@ private:
     std::vector<column_demand> demands; ///< of the columns shown, measured on their result; empty until then
     bool demands_measured = false; ///< false while a result has more columns than fit at the floor
     std::unique_ptr<text_widths> cell_widths; ///< of the cells' font
+    QHash<QString, int> heading_hints; ///< the headings' own widths, by name
     int column_floor = 0; ///< about three average characters, in pixels
     bool sharing_columns = false; ///< set while the window itself resizes the columns
 };
