@@ -161,8 +161,10 @@ void cell_delegate::paint(
     painter->setClipRect(opt.rect);
     if (opt.state & QStyle::State_HasFocus)
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-    else
+    else if (opt.state & (QStyle::State_Selected | QStyle::State_MouseOver)
+        || opt.backgroundBrush.style() != Qt::NoBrush || opt.features & QStyleOptionViewItem::Alternate)
         style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+    // else the view's own background shows, which is all the style would draw.
     draw_text(painter, opt, style, text, index);
     painter->restore();
 }
