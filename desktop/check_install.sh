@@ -62,8 +62,10 @@ kill "$launched"
 wait "$launched" 2>/dev/null || true
 launched=
 
-# The installed lexicon command finds its conversion and check program in libexec.
-if ! "$prefix/bin/ithkuil-lookup-get-lexicon" --from "$fixture" "$scratch/lexicon" >/dev/null 2>"$scratch/get.err"; then
+# The installed lexicon command finds its conversion and check program in libexec. The fixture is not the
+# pinned package: its module hashes are the tests' own.
+if ! "$prefix/bin/ithkuil-lookup-get-lexicon" --from "$fixture" --test-hashes "$fixture.sha256" "$scratch/lexicon" \
+    >/dev/null 2>"$scratch/get.err"; then
     echo "the installed lexicon command failed:"
     cat "$scratch/get.err"
     exit 1

@@ -5,17 +5,25 @@
 #include <QApplication>
 #include <QFile>
 
-// Shows what the launcher gives on standard input: the last lines that lookup_tool wrote to its error
-// stream before it failed. Started from the menu, those lines would otherwise reach no one.
+// Shows what the launcher gives: on standard input, the last lines that lookup_tool itself wrote to its
+// error stream before it failed; in the file named by the one argument, if any, the last lines the
+// toolkit wrote there. Started from the menu, those lines would otherwise reach no one.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ithkuil_lookup.IthkuilLookup"));
     QCoreApplication::setApplicationName(QStringLiteral("ithkuil-lookup"));
     QFile input;
-    QByteArray tail;
+    QByteArray own_lines;
     if (input.open(stdin, QIODevice::ReadOnly))
-        tail = input.readAll();
-    error_box::make_error_box(tail)->exec();
+        own_lines = input.readAll();
+    QByteArray toolkit_lines;
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() > 1) {
+        QFile toolkit_file(arguments[1]);
+        if (toolkit_file.open(QIODevice::ReadOnly))
+            toolkit_lines = toolkit_file.readAll();
+    }
+    error_box::make_error_box(own_lines, toolkit_lines)->exec();
     return 0;
 }

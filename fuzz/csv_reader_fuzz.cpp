@@ -80,7 +80,8 @@ void check_table(const lexicon::LexiconTable &table)
 
 // The naive reader. It follows the documented rules byte by byte: a BOM at the start is dropped; LF
 // and CRLF end a line, a CR at the very end of the text counts as a line end and any other lone CR is
-// text; empty lines are skipped; a field that starts with a quote is quoted and must be followed by a
+// text, except in the header outside quotes, where it marks a file of CR-only line ends, which is
+// refused; empty lines are skipped; a field that starts with a quote is quoted and must be followed by a
 // comma or a line end; a quote elsewhere is text; a record may be short, and fields beyond the
 // header's must be empty. It does not make column names unique; that is checked by shape instead.
 struct naive_csv
@@ -139,6 +140,8 @@ std::optional<naive_csv> naive_parse(std::string_view text)
             } else {
                 while (i < n && text[i] != ',' && line_end_length(i) == 0)
                     field.push_back(text[i++]);
+                if (records.empty() && field.find('\r') != std::string::npos)
+                    return std::nullopt; // CR-only line ends
             }
             record.push_back(std::move(field));
             if (i < n && text[i] == ',') {

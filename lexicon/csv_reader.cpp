@@ -10,6 +10,7 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
@@ -35,6 +37,12 @@ namespace {
 
     constexpr std::size_t max_offset = std::numeric_limits<std::uint32_t>::max();
     constexpr std::size_t two_thread_min = std::size_t {8} << 20;
+    // A pipe or device has no size to stop at; a lexicon that large would take several times as much
+    // memory as a table, and a regular file of it is read with its size known.
+    constexpr std::size_t stream_limit = std::size_t {4} << 30;
+    // How long a pipe or device may keep the reader waiting for its next bytes: a writer that has not
+    // started in that time is not coming, and the program must not hang before it has a window.
+    constexpr int stream_wait_seconds = 10;
 
     [[noreturn]] void fail(std::string_view name, const std::string &what)
     {
@@ -45,6 +53,13 @@ namespace {
     {
         throw csv_error(std::string(name) + ":" + std::to_string(line) + ": " + what);
     }
+
+    // A pipe or device that is given up on before its end: past stream_limit, or silent for
+    // stream_wait_seconds. Where the text already holds a fault, that fault is the answer.
+    struct stream_given_up : csv_error
+    {
+        using csv_error::csv_error;
+    };
 
     constexpr std::uint64_t byte_ones = 0x0101010101010101ULL;
     constexpr std::uint64_t byte_highs = 0x8080808080808080ULL;
@@ -87,6 +102,26 @@ namespace {
             }
         }
         while (p < end && *p != ',' && *p != '\n' && *p != '\r')
+            ++p;
+        return p;
+    }
+
+    // The first byte in [p, end) that is not a line feed, or end, 16 bytes at a time where there are
+    // vector compares: a run of blank lines otherwise took as long as the same bytes of fields.
+    const char *skip_line_feeds(const char *p, const char *end)
+    {
+#if defined(__SSE2__)
+        const __m128i line_feed = _mm_set1_epi8('\n');
+        while (end - p >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const auto others =
+                ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_feed))) & 0xFFFF;
+            if (others)
+                return p + std::countr_zero(others);
+            p += 16;
+        }
+#endif
+        while (p < end && *p == '\n')
             ++p;
         return p;
     }
@@ -181,6 +216,10 @@ namespace {
         std::size_t size = 0; ///< bytes held in data
         std::size_t end = 0; ///< where the parser's view of data ends
         bool at_end = true; ///< data holds the rest of the text
+        bool whole_lines = true; ///< advance reads on to a line feed; else one piece at a time
+        /// Called before each read, to check what is held: a fault of the text then ends the read
+        /// there, even within a line that runs on for gigabytes, or for ever.
+        std::function<void()> before_read;
 
         std::size_t line_feeds_before(std::size_t at) const
         {
@@ -202,10 +241,10 @@ namespace {
             data = buffer.get();
         }
 
-        // Drops the bytes before keep and reads on, until the new bytes hold a line feed or the text ends.
-        // When nothing before keep is dropped, as many bytes as are held are read first, so that a quoted
-        // field longer than a piece is parsed again a logarithmic number of times, not once a piece.
-        // Returns false when the text had already ended.
+        // Drops the bytes before keep and reads on, until the new bytes hold a line feed or the text ends
+        // (or, without whole_lines, for one piece). When nothing before keep is dropped, as many bytes as
+        // are held are read first, so that a quoted field longer than a piece is parsed again a
+        // logarithmic number of times, not once a piece. Returns false when the text had already ended.
         bool advance(std::size_t keep)
         {
             if (at_end)
@@ -221,6 +260,8 @@ namespace {
             const std::size_t wanted = keep == 0 ? std::max(size, piece) : piece;
             std::size_t fresh = 0;
             for (;;) {
+                if (before_read)
+                    before_read();
                 if (capacity - size < piece)
                     grow(size + piece);
                 const std::size_t got =
@@ -233,6 +274,10 @@ namespace {
                 const char *line_feed = static_cast<const char *>(::memrchr(buffer.get() + size, '\n', got));
                 size += got;
                 fresh += got;
+                if (!whole_lines) {
+                    end = size;
+                    return true;
+                }
                 if (line_feed && fresh >= wanted) {
                     end = static_cast<std::size_t>(line_feed - buffer.get()) + 1;
                     return true;
@@ -281,6 +326,21 @@ namespace {
         return window;
     }
 
+    // Bytes of text before a UTF-8 sequence that its end may have cut short, the rest of which is still
+    // to be read.
+    std::size_t before_a_cut_sequence(std::string_view text)
+    {
+        const std::size_t n = text.size();
+        for (std::size_t back = 1; back <= std::min<std::size_t>(3, n); ++back) {
+            const char byte = text[n - back];
+            if (!is_utf8_continuation(byte))
+                return static_cast<unsigned char>(byte) >= 0xC0 && utf8_sequence_length(byte) > back
+                    ? n - back
+                    : n;
+        }
+        return n;
+    }
+
     // Checks the text for invalid UTF-8 and NUL bytes a stretch at a time, a little ahead of the parse,
     // so that the parse reads bytes still in the cache. The first fault in the text is the one reported,
     // whatever the parse has met before it.
@@ -295,13 +355,13 @@ namespace {
 
         std::size_t line_of(std::size_t at) const { return 1 + window.line_feeds_before(at); }
 
-        // Checks the text up to until, or to the end of the window.
+        // Checks the text up to until, or as far as the window holds it.
         void check_until(std::size_t until)
         {
             if (elsewhere)
                 return;
-            const std::string_view text(window.data, window.end);
-            until = std::min(until - window.base, text.size());
+            const std::string_view text(window.data, window.size);
+            until = std::min(until - window.base, window.at_end ? text.size() : before_a_cut_sequence(text));
             std::size_t from = checked - window.base;
             if (from >= until)
                 return;
@@ -327,6 +387,18 @@ namespace {
         }
 
         void check_window() { check_until(window.base + window.end); }
+
+        void check_held() { check_until(window.base + window.size); }
+
+        // What a check that reads on by itself can drop of the window: all it has checked but the last
+        // cache line, so that the next piece lands just past it. Read into the same offset within a page
+        // as the file's, the pieces took the kernel's copy a good deal longer (here, 40 ms more for a
+        // 100 MB file).
+        std::size_t checked_to_drop() const
+        {
+            const std::size_t done = checked - window.base;
+            return done - std::min<std::size_t>(done, 64);
+        }
 
         // Keeps the check a stretch ahead of offset.
         void keep_ahead_of(std::size_t offset)
@@ -393,6 +465,15 @@ namespace {
     {
     };
 
+    // A quoted field of the record being read, by its offsets in the text: where a later fault follows
+    // one that spans lines, the message says where it opened.
+    struct quoted_field
+    {
+        std::size_t field; ///< numbered from 1
+        std::size_t open; ///< its opening quote
+        std::size_t close; ///< its closing quote
+    };
+
     struct csv_parser
     {
         std::string_view name;
@@ -403,6 +484,9 @@ namespace {
         const char *end = nullptr;
         const char *p = nullptr;
         stop_finder stops {};
+        bool in_header = false;
+        std::vector<quoted_field> quoted {}; ///< the record's quoted fields
+        std::size_t quoted_width = std::numeric_limits<std::size_t>::max(); ///< the header's width
 
         std::size_t offset_of(const char *where) const
         {
@@ -429,10 +513,13 @@ namespace {
             return true;
         }
 
-        // LF or CRLF ends a line. A CR not followed by LF is an ordinary character: old Mac line ends are
-        // long gone, and counting only LF keeps line numbers in messages the ones editors and grep show.
-        // A CR at the very end of the text is taken as a CRLF whose LF was cut off. (A window that is not
-        // the end of the text ends in LF, so p + 1 == end is the end of the text.)
+        // LF or CRLF ends a line. A CR not followed by LF is an ordinary character in a field: a stray
+        // one pasted into a meaning stays as it was, and counting only LF keeps line numbers in messages
+        // the ones editors and grep show. A file whose lines end in CR alone (classic Mac OS) is refused
+        // at its header, where such a CR cannot be part of a name, rather than read as one long line or
+        // with its lines guessed; see fail_lone_cr. A CR at the very end of the text is taken as a CRLF
+        // whose LF was cut off. (A window that is not the end of the text ends in LF, so p + 1 == end is
+        // the end of the text.)
         bool at_line_end() const { return *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] == '\n')); }
 
         void skip_line_end()
@@ -446,11 +533,43 @@ namespace {
         void skip_blank_lines()
         {
             for (;;) {
-                while (p < end && at_line_end())
-                    skip_line_end();
+                const char *q = p;
+                for (;;) {
+                    q = skip_line_feeds(q, end);
+                    if (q < end && *q == '\r' && (q + 1 == end || q[1] == '\n'))
+                        q += q + 1 == end ? 1 : 2;
+                    else
+                        break;
+                }
+                p = q;
                 if (p < end || !advance_from_p())
                     return;
             }
+        }
+
+        [[noreturn]] void fail_lone_cr() const
+        {
+            fail(name, line_of(p),
+                "a lone CR (a classic Mac line end) in the header line; only LF and CRLF end a line");
+        }
+
+        // Where the record's fault in field fault_field (0 for the record as a whole) follows a quoted
+        // field that spans lines, where that field opened: a quote left open takes the text up to the
+        // next quote for its own, and the fault shows only there, lines later.
+        std::string spanning_note(std::size_t fault_field) const
+        {
+            const auto spans = [this](const quoted_field &q) {
+                return std::memchr(begin + (q.open - window.base), '\n', q.close - q.open) != nullptr;
+            };
+            if (!quoted.empty() && quoted.back().field == fault_field && spans(quoted.back()))
+                return " (opened on line " + std::to_string(encoding.line_of(quoted.back().open)) + ")";
+            for (const quoted_field &q : quoted) {
+                if (q.field != fault_field && spans(q))
+                    return " (field " + std::to_string(q.field) + " is quoted from line "
+                        + std::to_string(encoding.line_of(q.open)) + " to line "
+                        + std::to_string(encoding.line_of(q.close)) + ")";
+            }
+            return {};
         }
 
         // Appends the field that starts at p to out and leaves p on the ',' or line end after it, or at end.
@@ -462,8 +581,11 @@ namespace {
             }
             const char *start = p;
             p = stops.next(p, end);
-            while (p < end && *p == '\r' && !at_line_end())
+            while (p < end && *p == '\r' && !at_line_end()) {
+                if (in_header)
+                    fail_lone_cr();
                 p = stops.next(p + 1, end);
+            }
             out.append(start, static_cast<std::size_t>(p - start), end);
         }
 
@@ -489,9 +611,20 @@ namespace {
                 }
                 break;
             }
-            if (p < end && *p != ',' && !at_line_end())
+            // Fields beyond the header's share one entry, the latest, so that a record of endless empty
+            // extras costs no memory here.
+            const quoted_field field {field_number, offset_of(open), offset_of(p - 1)};
+            if (field_number > quoted_width && !quoted.empty() && quoted.back().field > quoted_width)
+                quoted.back() = field;
+            else
+                quoted.push_back(field);
+            if (p < end && *p != ',' && !at_line_end()) {
+                if (in_header && *p == '\r')
+                    fail_lone_cr();
                 fail(name, line_of(p),
-                    "text after the closing quote of field " + std::to_string(field_number));
+                    "text after the closing quote of field " + std::to_string(field_number)
+                        + spanning_note(field_number));
+            }
         }
 
         // Grows the column buffers once, from the share each column took of the first rows, so that a large
@@ -523,8 +656,10 @@ namespace {
 
         std::vector<std::string> read_header()
         {
+            in_header = true;
             for (const char *start = p;; p = start) {
                 try {
+                    quoted.clear();
                     std::vector<std::string> written;
                     for (std::size_t field = 0;; ++field) {
                         string_writer out {&written.emplace_back()};
@@ -536,6 +671,7 @@ namespace {
                         break;
                     }
                     skip_line_end();
+                    in_header = false;
                     return written;
                 } catch (const need_more &) {
                     p = start;
@@ -552,6 +688,7 @@ namespace {
             const std::size_t column_count = writers.size();
             std::size_t field = 0;
             bool extra_has_text = false;
+            quoted.clear();
             for (;; ++field) {
                 if (field < column_count) {
                     read_field(writers[field], field + 1);
@@ -571,16 +708,16 @@ namespace {
             return {field + 1, extra_has_text};
         }
 
-        // Checks the encoding from where the check has reached to the end of the text.
+        // Checks the encoding from where the check has reached to the end of the text, a piece at a time,
+        // in memory that does not grow.
         void check_the_rest()
         {
             if (encoding.elsewhere)
                 return;
-            for (;;) {
-                encoding.check_window();
-                if (!window.advance(window.end))
-                    return;
-            }
+            window.whole_lines = false;
+            do
+                encoding.check_held();
+            while (window.advance(encoding.checked_to_drop()));
         }
 
         LexiconTable parse()
@@ -599,6 +736,7 @@ namespace {
             LexiconTable table;
             table.columns = unique_names(read_header());
             const std::size_t column_count = table.columns.size();
+            quoted_width = column_count;
             table.cells.resize(column_count);
             std::vector<column_writer> writers;
             for (column_cells &column : table.cells)
@@ -629,7 +767,7 @@ namespace {
                 if (extra_has_text)
                     fail(name, line_of(record_start),
                         "record has " + std::to_string(field_count) + " fields, the header has "
-                            + std::to_string(column_count));
+                            + std::to_string(column_count) + spanning_note(0));
                 if (table.row_count == max_offset)
                     fail(name, line_of(record_start), "too many records (more than 4294967295)");
                 for (std::size_t c = 0; c < column_count; ++c) {
@@ -649,7 +787,8 @@ namespace {
     };
 
     // The first fault of encoding in the text is the better answer than a fault of structure before it:
-    // it says why the rest went wrong. So the whole text is checked before a table or an error is given.
+    // it says why the rest went wrong. So the whole text is checked before a table or an error is given;
+    // a pipe or device, up to the point where it is given up on.
     LexiconTable parse_window(text_window &window, std::string_view name, std::size_t size_hint)
     {
         encoding_check encoding {window, name};
@@ -683,10 +822,12 @@ namespace {
         }
     }
 
-    // Checks a text's encoding from its start on a thread of its own, while the caller parses it.
+    // Checks a text's encoding from its start on a thread of its own, a piece at a time, while the caller
+    // parses it. The first fault it finds is the first in the text; the parse stops at its next read.
     struct encoding_thread
     {
         std::atomic<bool> stop {false};
+        std::atomic<bool> failed {false}; ///< fault is set
         std::exception_ptr fault;
         std::thread thread;
 
@@ -695,13 +836,23 @@ namespace {
             thread = std::thread([this, &source, name, piece] {
                 try {
                     text_window window = piecewise_window(source, piece);
+                    window.whole_lines = false;
                     encoding_check encoding {window, name};
-                    while (!stop.load(std::memory_order_relaxed) && window.advance(window.end))
-                        encoding.check_window();
+                    while (
+                        !stop.load(std::memory_order_relaxed) && window.advance(encoding.checked_to_drop()))
+                        encoding.check_held();
                 } catch (...) {
                     fault = std::current_exception();
+                    failed.store(true, std::memory_order_release);
                 }
             });
+        }
+
+        // For the parse, before each of its reads: throws the fault found, if there is one by now.
+        void throw_a_fault_found() const
+        {
+            if (failed.load(std::memory_order_acquire))
+                std::rethrow_exception(fault);
         }
 
         // Waits for the whole text to be checked, and throws the first fault it holds.
@@ -720,9 +871,8 @@ namespace {
         }
     };
 
-    // Reads a text in pieces. On two threads, the encoding is checked on the second while the first
-    // parses, and the columns are then lowercased on both: the check took a sixth of a 110 MB load, and
-    // the lowercasing an eighth.
+    // Reads a text in pieces, and checks it, without lowercasing its columns. On two threads, the
+    // encoding is checked on the second while the first parses: the check took a sixth of a 110 MB load.
     LexiconTable read_text(
         const text_source &source, std::string_view name, std::size_t piece, bool two_threads)
     {
@@ -736,27 +886,46 @@ namespace {
         }
         text_window window = piecewise_window(source, piece);
         encoding_check encoding {window, name, two_threads};
+        if (two_threads)
+            window.before_read = [&checker] {
+                checker.throw_a_fault_found();
+            };
+        else
+            window.before_read = [&encoding] {
+                encoding.check_held();
+            };
         csv_parser parser {name, window, encoding, source.size_hint};
         LexiconTable table;
         try {
             table = parser.parse();
             parser.check_the_rest();
+        } catch (const stream_given_up &) {
+            throw;
         } catch (const csv_error &) {
-            if (two_threads)
+            if (two_threads) {
                 checker.finish();
-            else
-                parser.check_the_rest();
+            } else {
+                try {
+                    parser.check_the_rest();
+                } catch (const stream_given_up &) {
+                    // The rest cannot be checked: the fault found stands.
+                }
+            }
             throw;
         }
         if (two_threads)
             checker.finish();
-        fold_all_columns(table, name, two_threads ? 2 : 1);
         return table;
     }
 
     [[noreturn]] void fail_read(std::string_view name, int error)
     {
         fail(name, "cannot read: " + std::generic_category().message(error));
+    }
+
+    [[noreturn]] void fail_changed(std::string_view name)
+    {
+        throw csv_error(std::string(name) + " changed while it was being read");
     }
 
     struct file_closer
@@ -766,14 +935,32 @@ namespace {
         ~file_closer() { ::close(fd); }
     };
 
-    // Reads at most n bytes of the file into out; 0 at its end.
-    std::size_t read_some(int fd, char *out, std::size_t n, std::string_view name)
+    // Reads at most n bytes of a pipe or device into out, waiting stream_wait_seconds at most for them;
+    // 0 at its end. The file is open without blocking, so that a named pipe with no writer yet neither
+    // holds up the open nor reads as ended: poll waits for a writer's bytes, or for a writer that came
+    // and went.
+    std::size_t read_stream(int fd, char *out, std::size_t n, std::string_view name, bool named_pipe)
     {
+        using clock = std::chrono::steady_clock;
+        const clock::time_point deadline = clock::now() + std::chrono::seconds(stream_wait_seconds);
         for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
+            pollfd ready {fd, POLLIN, 0};
+            const int polled = left > 0 ? ::poll(&ready, 1, static_cast<int>(left)) : 0;
+            if (polled == 0)
+                throw stream_given_up(std::string(name) + ": "
+                    + (named_pipe ? "a named pipe, and nothing was written to it in "
+                                  : "a device, and nothing could be read from it in ")
+                    + std::to_string(stream_wait_seconds) + " seconds");
+            if (polled < 0) {
+                if (errno != EINTR)
+                    fail_read(name, errno);
+                continue;
+            }
             const ssize_t got = ::read(fd, out, n);
             if (got >= 0)
                 return static_cast<std::size_t>(got);
-            if (errno != EINTR)
+            if (errno != EINTR && errno != EAGAIN)
                 fail_read(name, errno);
         }
     }
@@ -806,6 +993,59 @@ namespace {
         return count;
     }
 
+    // A write to the file moves its modification and change times; ctime also moves when the times are
+    // set back by hand.
+    bool same_file_state(const struct stat &a, const struct stat &b)
+    {
+        const auto same_time = [](const timespec &x, const timespec &y) {
+            return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec;
+        };
+        return a.st_size == b.st_size && same_time(a.st_mtim, b.st_mtim) && same_time(a.st_ctim, b.st_ctim);
+    }
+
+    // A regular file is read up to the size it had when it was opened: a read that ends before it, or a
+    // size or time that has moved since, is a file that changed under the reader, which would give part
+    // of a table, or a fault of parsing where there is none.
+    text_source regular_file_source(
+        int fd, const struct stat &opened, std::string_view name, const read_hooks &hooks)
+    {
+        const auto size = static_cast<std::size_t>(std::max<off_t>(opened.st_size, 0));
+        text_source source;
+        source.size_hint = size;
+        source.read_at = [fd, size, name, &hooks](std::size_t offset, char *out, std::size_t n) {
+            n = offset < size ? std::min(n, size - offset) : 0;
+            if (n == 0)
+                return std::size_t {0};
+            const std::size_t got = read_at(fd, offset, out, n, name);
+            if (got == 0)
+                fail_changed(name);
+            if (hooks.after_each_read)
+                hooks.after_each_read(offset + got);
+            return got;
+        };
+        source.line_feeds_before = [fd](std::size_t at) {
+            return line_feeds_before(fd, at);
+        };
+        return source;
+    }
+
+    // A pipe can be read neither at an offset nor again: once, in order, by one reader; and it may not
+    // end.
+    text_source stream_source(int fd, const struct stat &opened, std::string_view name)
+    {
+        text_source source;
+        source.read_at = [fd, name, named_pipe = S_ISFIFO(opened.st_mode)](
+                             std::size_t offset, char *out, std::size_t n) {
+            const std::size_t got =
+                read_stream(fd, out, std::min(n, stream_limit + 1 - offset), name, named_pipe);
+            if (offset + got > stream_limit)
+                throw stream_given_up(std::string(name)
+                    + ": more than 4 GiB from a pipe or device; a lexicon this large must be a regular file");
+            return got;
+        };
+        return source;
+    }
+
 } // namespace
 
 LexiconTable parse_csv(std::string_view text, std::string_view name)
@@ -827,39 +1067,46 @@ LexiconTable parse_csv_in_pieces(
         return n;
     };
     source.line_feeds_before = line_feeds_counter(text);
-    return read_text(source, name, piece_size, two_threads);
+    LexiconTable table = read_text(source, name, piece_size, two_threads);
+    fold_all_columns(table, name, two_threads ? 2 : 1);
+    return table;
 }
 
-LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name)
+LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name, const read_hooks &hooks)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         fail_read(name, errno);
     const file_closer closer {fd};
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0)
         fail_read(name, errno);
-    const bool regular = S_ISREG(info.st_mode);
-    text_source source;
-    source.size_hint = static_cast<std::size_t>(std::max<off_t>(info.st_size, 0));
-    if (regular) {
-        source.read_at = [fd, name](std::size_t offset, char *out, std::size_t n) {
-            return read_at(fd, offset, out, n, name);
-        };
-        source.line_feeds_before = [fd](std::size_t at) {
-            return line_feeds_before(fd, at);
-        };
-    } else {
-        // A pipe can be read neither at an offset nor again: once, in order, by one reader.
-        source.read_at = [fd, name](std::size_t, char *out, std::size_t n) {
-            return read_some(fd, out, n, name);
-        };
-    }
+    const bool regular = S_ISREG(opened.st_mode);
+    const text_source source =
+        regular ? regular_file_source(fd, opened, name, hooks) : stream_source(fd, opened, name);
+    const auto changed = [&] {
+        struct stat now;
+        return regular && ::fstat(fd, &now) == 0 && !same_file_state(opened, now);
+    };
     // Below a few megabytes a second thread saves less than it costs to start.
     const bool two_threads =
         regular && source.size_hint >= two_thread_min && std::thread::hardware_concurrency() >= 2;
-    // A piece of 1 MiB stays in the cache between the read, the check and the parse.
-    return read_text(source, name, std::size_t {1} << 20, two_threads);
+    LexiconTable table;
+    try {
+        // A piece of 1 MiB stays in the cache between the read, the check and the parse.
+        table = read_text(source, name, std::size_t {1} << 20, two_threads);
+    } catch (const csv_error &) {
+        if (changed())
+            fail_changed(name);
+        throw;
+    }
+    if (changed())
+        fail_changed(name);
+    if (hooks.text_read)
+        hooks.text_read();
+    // The columns are then lowercased on both threads: that took an eighth of a 110 MB load.
+    fold_all_columns(table, name, two_threads ? 2 : 1);
+    return table;
 }
 
 } // namespace lexicon

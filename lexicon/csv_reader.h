@@ -5,6 +5,7 @@
 #include "lexicon/table.h"
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,7 +30,16 @@ struct csv_error : std::runtime_error
 /// | "A,B\nx\n"                   | A, B             | x / missing             |
 ///
 /// Throws csv_error for: no header (empty or blank-only text), invalid UTF-8, a NUL byte, an
-/// unterminated quoted field, text after a closing quote, a non-empty field beyond the header's.
+/// unterminated quoted field, text after a closing quote, a non-empty field beyond the header's, a lone
+/// CR outside quotes in the header (CR-only line ends). A fault that follows a quoted field of its
+/// record that spans lines says where that field opened:
+///
+/// | input                           | error                                                        |
+/// |---------------------------------|--------------------------------------------------------------|
+/// | "A,B\n\"x\ny\"z,w\n"              | roots.csv:3: text after the closing quote of field 1 (opened on line
+/// 2) | | "A\n\"x\ny\",\"z\"\n"              | roots.csv:2: record has 2 fields, the header has 1 (field 1 is
+/// quoted from line 2 to line 3) | | "A,B\rx,y\r"                    | roots.csv:1: a lone CR (a classic Mac
+/// line end) in the header line; ... |
 LexiconTable parse_csv(std::string_view text, std::string_view name);
 
 /// parse_csv on text that arrives in pieces of piece_size bytes, as read_csv_file reads a file: the same
@@ -39,8 +49,31 @@ LexiconTable parse_csv(std::string_view text, std::string_view name);
 LexiconTable parse_csv_in_pieces(
     std::string_view text, std::string_view name, std::size_t piece_size, bool two_threads = false);
 
+/// What read_csv_file calls as it goes, for those who want to know.
+struct read_hooks
+{
+    /// Once the whole text has been read and found sound, before the columns are lowercased (the last
+    /// part of a read, and an eighth of it).
+    std::function<void()> text_read;
+    /// After each read of a regular file, with the bytes read so far, on whichever thread read them: for
+    /// the tests of a file that changes while it is read.
+    std::function<void(std::size_t)> after_each_read;
+};
+
 /// Reads and parses the file at path. Throws csv_error where it cannot be opened or read (a folder,
 /// no permission) or parsed; the caller tells a missing file apart before calling.
-LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name);
+///
+/// The read ends at the first fault of the text (invalid UTF-8, a NUL byte), however much is left; the
+/// first such fault is reported even after a fault of structure before it, for which the rest is read
+/// and checked (of a pipe or device, as far as the limits below). Faults of the file itself:
+///
+/// | source                                                 | error |
+/// |--------------------------------------------------------|-------------------------------------------------|
+/// | a regular file cut short, written to or grown meanwhile | roots.csv changed while it was being read | |
+/// a named pipe that gives no bytes for 10 s               | roots.csv: a named pipe, and nothing was written
+/// to it in 10 seconds | | a pipe or device past 4 GiB                            | roots.csv: more than 4
+/// GiB from a pipe or device; a lexicon this large must be a regular file |
+LexiconTable read_csv_file(
+    const std::filesystem::path &path, std::string_view name, const read_hooks &hooks = {});
 
 } // namespace lexicon

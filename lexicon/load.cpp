@@ -23,12 +23,12 @@ namespace {
 
     // Reads one lexicon file into table, or fills failure and returns false.
     bool read_lexicon_file(const std::filesystem::path &folder, const char *file_name, LexiconTable &table,
-        load_failure &failure)
+        load_failure &failure, const read_hooks &hooks = {})
     {
         const std::filesystem::path path = folder / file_name;
         if (!is_missing(path)) {
             try {
-                table = read_csv_file(path, file_name);
+                table = read_csv_file(path, file_name, hooks);
                 return true;
             } catch (const csv_error &error) {
                 // The file may have gone between the check and the open; that is still a missing file.
@@ -48,14 +48,20 @@ load_result load_lexicon(const std::filesystem::path &folder)
 {
     load_result result;
     loaded_lexicon tables;
-    // The affixes are read while the roots are, on a core that is otherwise idle for most of the roots'
-    // parse. A fault in the roots is still the one reported, as when the files are read in turn.
+    // The affixes file is opened only once the roots have been read and found sound, so that a missing
+    // or broken roots.csv is reported without touching it (a named pipe there would hold the load up).
+    // It is then read while the roots' columns are lowercased.
     load_failure affixes_failure;
-    auto affixes_read = std::async(std::launch::async | std::launch::deferred, [&] {
-        return read_lexicon_file(folder, affixes_file_name, tables.affixes_df, affixes_failure);
-    });
-    const bool roots_read = read_lexicon_file(folder, roots_file_name, tables.roots_df, result.failure);
-    const bool affixes_were_read = affixes_read.get();
+    std::future<bool> affixes_read;
+    read_hooks roots_hooks;
+    roots_hooks.text_read = [&] {
+        affixes_read = std::async(std::launch::async | std::launch::deferred, [&] {
+            return read_lexicon_file(folder, affixes_file_name, tables.affixes_df, affixes_failure);
+        });
+    };
+    const bool roots_read =
+        read_lexicon_file(folder, roots_file_name, tables.roots_df, result.failure, roots_hooks);
+    const bool affixes_were_read = affixes_read.valid() && affixes_read.get();
     if (!roots_read)
         return result;
     if (!affixes_were_read) {

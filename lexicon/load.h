@@ -31,9 +31,9 @@ struct load_result
     load_failure failure; ///< meaningful when tables is empty
 };
 
-/// Reads roots.csv, then affixes_standard.csv, from folder. When roots.csv is missing the affixes file
-/// is never opened. A folder named like a lexicon file, or a file that cannot be read, is a read
-/// failure, not a missing file.
+/// Reads roots.csv, then affixes_standard.csv, from folder. The affixes file is opened only once
+/// roots.csv has been read without a fault: when roots.csv is missing or broken it is never opened. A folder
+/// named like a lexicon file, or a file that cannot be read, is a read failure, not a missing file.
 load_result load_lexicon(const std::filesystem::path &folder);
 
 } // namespace lexicon

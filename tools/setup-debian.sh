@@ -14,10 +14,11 @@ apt-get install -y --no-install-recommends \
     qt6-base-dev libqt6svg6 \
     libgtest-dev libgmock-dev libbenchmark-dev \
     clang clang-format libclang-rt-14-dev \
-    xvfb xauth xdotool fonts-dejavu-core \
+    xvfb xauth xdotool xclip gawk fonts-dejavu-core \
     dpkg-dev file lintian \
     fonts-noto-core fonts-noto-color-emoji fonts-droid-fallback imagemagick \
-    desktop-file-utils appstream
+    desktop-file-utils appstream \
+    strace
 # node runs the lexicon command's conversion, npm fetches its data. A newer node from elsewhere may be
 # here already, and Debian's npm would conflict with it: install Debian's only where one is missing.
 command -v node >/dev/null 2>&1 || apt-get install -y --no-install-recommends nodejs

@@ -48,6 +48,8 @@ private slots:
     void cleanupTestCase();
     void lexicon_files_data();
     void lexicon_files();
+    void a_short_read_data();
+    void a_short_read();
 
 private:
     x_session session;
@@ -79,6 +81,19 @@ void startup_files_test::lexicon_files_data()
     QTest::newRow("affixes missing") << good_roots << missing << box << "^affixes_standard\\.csv: not found";
     QTest::newRow("both missing: one box, roots named")
         << missing << missing << box << "^roots\\.csv: not found";
+    // A pipe with no writer would hold up whoever opens it: the affixes file is not opened at all.
+    QTest::newRow("roots missing, affixes a named pipe")
+        << missing << named_pipe << box << "^roots\\.csv: not found";
+    QTest::newRow("roots unparseable, affixes a named pipe")
+        << header + "-L-,\"human\n"
+        << named_pipe << fails << "^roots\\.csv:2: unterminated quoted field \\(opened on line 2\\)$";
+    QTest::newRow("roots a named pipe with no writer")
+        << named_pipe << good_affixes << fails << "^roots\\.csv: a named pipe, and nothing was written to it";
+    QTest::newRow("affixes a named pipe with no writer")
+        << good_roots << named_pipe << fails
+        << "^affixes_standard\\.csv: a named pipe, and nothing was written to it";
+    QTest::newRow("roots a link to /dev/zero")
+        << nul_device << good_affixes << fails << "^roots\\.csv:1: NUL byte at byte 1 ";
     QTest::newRow("roots is a folder") << folder << good_affixes << fails << "^roots\\.csv: .*[Dd]irectory";
     QTest::newRow("affixes is a folder")
         << good_roots << folder << fails << "^affixes_standard\\.csv: .*[Dd]irectory";
@@ -110,6 +125,13 @@ void startup_files_test::lexicon_files_data()
                                            << good_affixes << fails << "^roots\\.csv:2: .*field";
     QTest::newRow("NUL byte in a field")
         << header + QByteArray("-L-,hu\0man\n", 11) << good_affixes << fails << "^roots\\.csv:2: .*NUL";
+    QTest::newRow("classic Mac line ends")
+        << QByteArray("Root,Meaning\r-L-,human being\r") << good_affixes << fails
+        << "^roots\\.csv:1: a lone CR \\(a classic Mac line end\\) in the header line";
+    QTest::newRow("a quote left open, taken as closed lines later")
+        << header + "-L-,human being,\"unterminated\n-ZV-,\"dog, dingo\"\n-RR-,cat\n"
+        << good_affixes << fails
+        << "^roots\\.csv:3: text after the closing quote of field 3 \\(opened on line 2\\)$";
 
     QTest::newRow("header and no rows") << header << good_affixes << opens << QString();
     QTest::newRow("a line of four megabytes") << header + "-L-," + QByteArray(4 << 20, 'a') + "\n"
@@ -172,6 +194,48 @@ void startup_files_test::lexicon_files()
         QString::fromUtf8(tool.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(QRegularExpression(error_line).match(lines.first()).hasMatch(), qPrintable(lines.first()));
+}
+
+void startup_files_test::a_short_read_data()
+{
+    QTest::addColumn<QByteArray>("roots");
+    QTest::addColumn<int>("short_read"); // the read of roots.csv that comes back with nothing
+
+    QByteArray rows = "Root,Meaning\n";
+    for (int i = 0; rows.size() < (3 << 20); ++i)
+        rows += "-L" + QByteArray::number(i) + "-,human being " + QByteArray::number(i) + "\n";
+    QTest::newRow("the first read of a small file") << good_roots << 1;
+    QTest::newRow("the second read of a 3 MiB file") << rows << 2;
+}
+
+// A file that is cut short while it is read is a changed file, whatever its first part may look like.
+// strace stands in for the shrinking file: it makes one read of roots.csv return no bytes.
+void startup_files_test::a_short_read()
+{
+    QFETCH(QByteArray, roots);
+    QFETCH(int, short_read);
+
+    QProcess probe;
+    probe.start(QStringLiteral("strace"), {"-qq", "-o", "/dev/null", "true"});
+    if (!probe.waitForFinished(10000) || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        QSKIP("strace cannot trace here");
+
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    QVERIFY(place_lexicon(work.path(), roots, good_affixes));
+    QProcess tool;
+    tool.setProcessEnvironment(session.environment);
+    tool.setWorkingDirectory(work.path());
+    tool.start(QStringLiteral("strace"),
+        {"-f", "-qq", "-o", "/dev/null", "-P", work.path() + "/roots.csv", "-e", "trace=pread64", "-e",
+            "inject=pread64:retval=0:when=" + QString::number(short_read), QStringLiteral(LOOKUP_TOOL_PATH)});
+    QVERIFY(tool.waitForStarted());
+    QVERIFY2(tool.waitForFinished(30000), "the program did not end by itself");
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), unreadable_status);
+    const QStringList lines =
+        QString::fromUtf8(tool.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines, QStringList {"roots.csv changed while it was being read"});
 }
 
 QTEST_GUILESS_MAIN(startup_files_test)

@@ -3,6 +3,7 @@
 #include "tests/e2e/x_session.h"
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QTest>
 
 void start_x_session(x_session &session)
@@ -31,20 +32,26 @@ void stop_x_session(x_session &session)
 
 namespace {
 
-bool run_xdotool(const x_session &session, const QStringList &arguments, QByteArray *output)
+bool run_helper(
+    const x_session &session, const QString &program, const QStringList &arguments, QByteArray *output)
 {
-    QProcess xdotool;
-    xdotool.setProcessEnvironment(session.environment);
-    xdotool.start(QStringLiteral("xdotool"), arguments);
-    if (!xdotool.waitForFinished(10000)) {
+    QProcess helper;
+    helper.setProcessEnvironment(session.environment);
+    helper.start(program, arguments);
+    if (!helper.waitForFinished(10000)) {
         // Never let a stuck helper hold the test: QProcess's destructor would wait for it.
-        xdotool.kill();
-        xdotool.waitForFinished(1000);
+        helper.kill();
+        helper.waitForFinished(1000);
         return false;
     }
     if (output)
-        *output = xdotool.readAllStandardOutput();
-    return true;
+        *output = helper.readAllStandardOutput();
+    return helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0;
+}
+
+bool run_xdotool(const x_session &session, const QStringList &arguments, QByteArray *output)
+{
+    return run_helper(session, QStringLiteral("xdotool"), arguments, output);
 }
 
 } // namespace
@@ -75,5 +82,30 @@ void wait_for_window(
 
 void press_return(const x_session &session, const QString &window)
 {
-    run_xdotool(session, {"windowfocus", "--sync", window, "key", "Return"}, nullptr);
+    press_keys(session, window, {"Return"});
+}
+
+void press_keys(const x_session &session, const QString &window, const QStringList &keys)
+{
+    run_xdotool(session, QStringList {"windowfocus", "--sync", window, "key"} + keys, nullptr);
+}
+
+QString copy_box_text(const x_session &session, const QString &window)
+{
+    QByteArray geometry;
+    if (!run_xdotool(session, {"getwindowgeometry", "--shell", window}, &geometry))
+        return {};
+    const QRegularExpressionMatch width =
+        QRegularExpression(QStringLiteral("WIDTH=(\\d+)")).match(QString::fromLatin1(geometry));
+    if (!width.hasMatch())
+        return {};
+    // The text's first line runs along the top, right of the icon: a click there gives the text the
+    // focus, whose select-all and copy keys then take the whole of it.
+    const QString x = QString::number(width.captured(1).toInt() / 2);
+    run_xdotool(session, {"mousemove", "--window", window, x, "20", "click", "1"}, nullptr);
+    press_keys(session, window, {"ctrl+a", "ctrl+c"});
+    QByteArray copied;
+    if (!run_helper(session, QStringLiteral("xclip"), {"-o", "-selection", "clipboard"}, &copied))
+        return {};
+    return QString::fromUtf8(copied);
 }

@@ -30,3 +30,11 @@ void wait_for_window(
 
 /// Gives the window the focus and presses Return in it, as a user closing a box would.
 void press_return(const x_session &session, const QString &window);
+
+/// Gives the window the focus and presses keys in it, one after another (xdotool's key names: "Tab",
+/// "parenleft", "space").
+void press_keys(const x_session &session, const QString &window, const QStringList &keys);
+
+/// The text of a message box, as a user who selects it all and copies it gets it: a click into the text,
+/// select all, copy, then what the clipboard holds (empty when nothing could be copied).
+QString copy_box_text(const x_session &session, const QString &window);

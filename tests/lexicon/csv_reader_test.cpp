@@ -7,12 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -80,6 +86,7 @@ const parse_case parse_cases[] = {
         {{"NA", "null", "nan", "None"}}},
     {"lone_cr_is_ordinary", "A,B\nx\ry,z\n", {"A", "B"}, {{"x\ry", "z"}}},
     {"lone_cr_starting_a_line", "A\n\rx\n", {"A"}, {{"\rx"}}},
+    {"lone_cr_in_a_quoted_name", "\"A\rB\"\nx\n", {"A\rB"}, {{"x"}}},
     {"cr_at_the_end_ends_the_line", "A,B\nx,y\r", {"A", "B"}, {{"x", "y"}}},
     {"header_only", "A,B\n", {"A", "B"}, {}},
     {"header_only_no_line_end", "A,B", {"A", "B"}, {}},
@@ -158,13 +165,26 @@ const error_case error_cases[] = {
     {"text_after_quote", "A,B\nx,\"ab\"c\n", "roots.csv:2: text after the closing quote of field 2"},
     {"space_after_quote", "A\n\"ab\" \n", "roots.csv:2: text after the closing quote of field 1"},
     {"text_after_multi_line_quote", "A,B\n\"x\ny\"z,w\n",
-        "roots.csv:3: text after the closing quote of field 1"},
+        "roots.csv:3: text after the closing quote of field 1 (opened on line 2)"},
+    // A quote left open swallows the lines up to the next quote, which it takes for its closing one.
+    {"text_after_a_quote_opened_lines_before", "Root,Meaning\nkl,light,\"unterminated\nzv,\"dark, dim\"\n",
+        "roots.csv:3: text after the closing quote of field 3 (opened on line 2)"},
+    {"text_after_a_quote_after_a_multi_line_field", "A,B\n\"x\ny\",\"z\"w\n",
+        "roots.csv:3: text after the closing quote of field 2 (field 1 is quoted from line 2 to line 3)"},
     {"text_after_quote_in_header", "\"A\"B\n", "roots.csv:1: text after the closing quote of field 1"},
     {"lone_cr_after_quote", "A\n\"x\"\ry\n", "roots.csv:2: text after the closing quote of field 1"},
     {"extra_field", "A,B\nx,y\n1,2,3\n", "roots.csv:3: record has 3 fields, the header has 2"},
     {"extra_after_empty_extras", "A\nx,,y,\n", "roots.csv:2: record has 4 fields, the header has 1"},
     {"extra_in_multi_line_record", "A\n\"x\ny\",\"z\"\n",
+        "roots.csv:2: record has 2 fields, the header has 1 (field 1 is quoted from line 2 to line 3)"},
+    {"extra_in_one_line_record_after_a_quote", "A\n\"x\",\"z\"\n",
         "roots.csv:2: record has 2 fields, the header has 1"},
+    {"cr_only_line_ends", "A,B\rx,y\r",
+        "roots.csv:1: a lone CR (a classic Mac line end) in the header line; only LF and CRLF end a line"},
+    {"cr_only_line_ends_after_a_quoted_name", "\"A\",\"B\"\rx,y\r",
+        "roots.csv:1: a lone CR (a classic Mac line end) in the header line; only LF and CRLF end a line"},
+    {"cr_only_line_ends_after_a_lone_cr", "\rA\rx\r",
+        "roots.csv:1: a lone CR (a classic Mac line end) in the header line; only LF and CRLF end a line"},
     {"stray_continuation_in_header", "A\x80\nx\n", "roots.csv:1: invalid UTF-8 at byte 2"},
     {"stray_continuation_in_field", "A\nx\x80\n", "roots.csv:2: invalid UTF-8 at byte 4"},
     {"truncated_at_the_end", "A\nb\xC3", "roots.csv:2: invalid UTF-8 at byte 4"},
@@ -287,6 +307,10 @@ protected:
         return "no error";
     }
 
+    // What reading roots.csv gives as a named pipe into which a writer pours byte after byte for as long
+    // as it is read.
+    std::string outcome_of_an_endless_pipe(char byte);
+
     std::filesystem::path folder;
 };
 
@@ -354,26 +378,270 @@ TEST_F(temp_folder_test, reads_across_the_pieces_of_a_large_file)
 }
 
 // A named pipe can be read only once, in order: the line of a fault is counted as it is read, across the
-// pieces already dropped.
+// pieces already dropped. After a fault of structure, the rest is read for a fault of encoding, which
+// says why the structure went wrong.
 TEST_F(temp_folder_test, a_named_pipe_is_read_with_its_line_numbers)
 {
     std::string rows;
     for (int i = 0; rows.size() < (std::size_t {3} << 20); ++i)
         rows += "r" + std::to_string(i) + ",plain meaning\n";
-    const std::string contents = "Root,Meaning\n" + rows + "x,\"y\"z\n";
+    const auto lines = static_cast<std::size_t>(std::count(rows.begin(), rows.end(), '\n'));
+
+    const struct
+    {
+        std::string contents;
+        std::string error;
+    } cases[] = {
+        {"Root,Meaning\n" + rows + "x,\"y\"z\n",
+            "roots.csv:" + std::to_string(2 + lines) + ": text after the closing quote of field 2"},
+        {"Root,Meaning\nx,\"y\"z\n" + rows + "\xFF\n",
+            "roots.csv:" + std::to_string(3 + lines) + ": invalid UTF-8 at byte "
+                + std::to_string(21 + rows.size())},
+    };
+
     const std::filesystem::path pipe = folder / "roots.csv";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     // A reader that stopped early must fail the test, not end it with SIGPIPE.
     const auto old_handler = std::signal(SIGPIPE, SIG_IGN);
-    std::thread writer([&] {
-        std::ofstream(pipe, std::ios::binary) << contents;
-    });
-    EXPECT_EQ(read_error(pipe),
-        "roots.csv:" + std::to_string(2 + std::count(rows.begin(), rows.end(), '\n'))
-            + ": text after the closing quote of field 2");
-    writer.join();
+    for (const auto &c : cases) {
+        std::thread writer([&] {
+            std::ofstream(pipe, std::ios::binary) << c.contents;
+        });
+        EXPECT_EQ(read_error(pipe), c.error);
+        writer.join();
+    }
     std::signal(SIGPIPE, old_handler);
 }
+
+// The address space of this process, from the kernel's own account.
+rlim_t address_space_bytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmSize:"))
+            return static_cast<rlim_t>(std::stoull(line.substr(7))) * 1024;
+    }
+    return 0;
+}
+
+// Runs read in a child process whose address space may grow by 1 GiB at most, so that a reader that keeps
+// what it reads without bound fails the test rather than exhausting the machine, and that is killed after
+// a minute, so that one that never ends fails it too. alongside runs in this process meanwhile (the
+// writer of a pipe, say). Returns what read returned, or how the child failed.
+std::string outcome_in_child(
+    const std::function<std::string()> &read, const std::function<void()> &alongside = {})
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return "no pipe to the child";
+    const pid_t child = ::fork();
+    if (child < 0)
+        return "no child";
+    if (child == 0) {
+        ::close(channel[0]);
+        rlimit limit;
+        ::getrlimit(RLIMIT_AS, &limit);
+        limit.rlim_cur = address_space_bytes() + (rlim_t {1} << 30);
+        ::setrlimit(RLIMIT_AS, &limit);
+        ::alarm(60);
+        std::string result;
+        try {
+            result = read();
+        } catch (const std::exception &error) {
+            result = std::string("exception: ") + error.what();
+        }
+        for (std::size_t done = 0; done < result.size();) {
+            const ssize_t wrote = ::write(channel[1], result.data() + done, result.size() - done);
+            if (wrote <= 0)
+                break;
+            done += static_cast<std::size_t>(wrote);
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    if (alongside)
+        alongside();
+    std::string result;
+    char piece[4096];
+    for (ssize_t got; (got = ::read(channel[0], piece, sizeof piece)) != 0;) {
+        if (got > 0)
+            result.append(piece, static_cast<std::size_t>(got));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status))
+        return result + "killed by signal " + std::to_string(WTERMSIG(status));
+    return result;
+}
+
+// Writes bytes to the named pipe at path, over and over, until its reader has gone.
+void pour_into_pipe(const std::filesystem::path &path, const std::string &bytes)
+{
+    const auto old_handler = std::signal(SIGPIPE, SIG_IGN);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        // A pipe of 1 MiB rather than 64 KiB hands over its bytes in a sixteenth of the turns.
+        ::fcntl(fd, F_SETPIPE_SZ, 1 << 20);
+        while (::write(fd, bytes.data(), bytes.size()) > 0 || errno == EINTR) { }
+        ::close(fd);
+    }
+    std::signal(SIGPIPE, old_handler);
+}
+
+std::string temp_folder_test::outcome_of_an_endless_pipe(char byte)
+{
+    const std::filesystem::path pipe = folder / "roots.csv";
+    if (::mkfifo(pipe.c_str(), 0600) != 0)
+        return "no named pipe";
+    return outcome_in_child(
+        [&] {
+            return read_error(pipe);
+        },
+        [&] {
+            pour_into_pipe(pipe, std::string(std::size_t {1} << 20, byte));
+        });
+}
+
+const std::string nul_at_byte_1 = "roots.csv:1: NUL byte at byte 1 (is the file UTF-16? it must be UTF-8)";
+
+// A fault of the text ends the read where it is read: a file that holds no line feed is not read whole
+// into memory first to find its first line, however long it is, or endless.
+TEST_F(temp_folder_test, a_device_of_nul_bytes_fails_at_its_first_byte)
+{
+    std::filesystem::create_symlink("/dev/zero", folder / "roots.csv");
+    EXPECT_EQ(outcome_in_child([&] {
+        return read_error(folder / "roots.csv");
+    }),
+        nul_at_byte_1);
+}
+
+TEST_F(temp_folder_test, a_pipe_of_nul_bytes_fails_at_its_first_byte)
+{
+    EXPECT_EQ(outcome_of_an_endless_pipe('\0'), nul_at_byte_1);
+}
+
+// Large enough to be read on two threads, and sparse, so that it costs no disk.
+TEST_F(temp_folder_test, a_large_file_of_nul_bytes_fails_at_its_first_line)
+{
+    const std::filesystem::path path = write_file("roots.csv", "Root,Meaning\n");
+    std::filesystem::resize_file(path, std::uintmax_t {2} << 30);
+    EXPECT_EQ(outcome_in_child([&] {
+        return read_error(path);
+    }),
+        "roots.csv:2: NUL byte at byte 14 (is the file UTF-16? it must be UTF-8)");
+}
+
+// A pipe or device is read up to a bound, and a stream of blank lines, which adds nothing to the table,
+// does not run on for ever.
+TEST_F(temp_folder_test, an_endless_pipe_is_refused_after_4_gib)
+{
+    EXPECT_EQ(outcome_of_an_endless_pipe('\n'),
+        "roots.csv: more than 4 GiB from a pipe or device; a lexicon this large must be a regular file");
+}
+
+// Opening a named pipe waits for a writer; the wait is bounded, and its message names the pipe.
+TEST_F(temp_folder_test, a_named_pipe_with_no_writer_fails_after_a_wait)
+{
+    const std::filesystem::path pipe = folder / "roots.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(outcome_in_child([&] {
+        return read_error(pipe);
+    }),
+        "roots.csv: a named pipe, and nothing was written to it in 10 seconds");
+}
+
+// A file that changes while it is read is reported as such, never as part of a table or a fault of
+// parsing that the change made up. The change comes right after the first read of the file, of 1 MiB, or
+// of all of a small one: on one thread, and on two for a file of 8 MiB or more.
+struct change_case
+{
+    const char *name;
+    std::size_t rows_size;
+    std::function<void(const std::filesystem::path &, std::uintmax_t size)> change;
+};
+
+class changed_file_test : public testing::TestWithParam<change_case>
+{
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path()
+            / ("csv_reader_test_" + std::to_string(::getpid()) + "_changed_" + GetParam().name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+};
+
+TEST_P(changed_file_test, is_a_changed_file)
+{
+    const change_case &c = GetParam();
+    std::string contents = "Root,Meaning\n";
+    for (int i = 0; contents.size() < c.rows_size; ++i)
+        contents += "r" + std::to_string(i) + ",\"a meaning, " + std::to_string(i) + "\"\n";
+    const std::filesystem::path path = folder / "roots.csv";
+    std::ofstream(path, std::ios::binary) << contents;
+    // Written a moment ago, the file's times could equal those of a write that follows at once.
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(24));
+    std::atomic<bool> changed {false};
+    lexicon::read_hooks hooks;
+    hooks.after_each_read = [&](std::size_t) {
+        if (!changed.exchange(true))
+            c.change(path, contents.size());
+    };
+    std::string outcome = "no error";
+    try {
+        lexicon::read_csv_file(path, "roots.csv", hooks);
+    } catch (const lexicon::csv_error &error) {
+        outcome = error.what();
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(outcome, "roots.csv changed while it was being read");
+}
+
+void cut_to_half(const std::filesystem::path &path, std::uintmax_t size)
+{
+    std::filesystem::resize_file(path, size / 2);
+}
+
+void cut_in_the_last_line(const std::filesystem::path &path, std::uintmax_t size)
+{
+    std::filesystem::resize_file(path, size - 3);
+}
+
+// The same size, with a quote opened at the start: what was read and what is left no longer agree.
+void write_over_the_start(const std::filesystem::path &path, std::uintmax_t)
+{
+    std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << "\"";
+}
+
+void append_a_row(const std::filesystem::path &path, std::uintmax_t)
+{
+    std::ofstream(path, std::ios::binary | std::ios::app) << "zz,late\n";
+}
+
+const std::size_t small_file = 100 << 10;
+const std::size_t three_pieces = 3 << 20;
+const std::size_t two_thread_file = 9 << 20;
+
+const change_case change_cases[] = {
+    {"small_cut_short", small_file, cut_to_half},
+    {"cut_short_after_its_first_piece", three_pieces, cut_to_half},
+    {"cut_short_in_its_last_line", three_pieces, cut_in_the_last_line},
+    {"large_cut_short", two_thread_file, cut_to_half},
+    {"small_written_over", small_file, write_over_the_start},
+    {"large_written_over", two_thread_file, write_over_the_start},
+    {"small_grown", small_file, append_a_row},
+    {"large_grown", two_thread_file, append_a_row},
+};
+
+INSTANTIATE_TEST_SUITE_P(changes, changed_file_test, testing::ValuesIn(change_cases), case_name {});
 
 TEST_F(temp_folder_test, errors_name_the_file_not_the_path)
 {

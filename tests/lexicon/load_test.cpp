@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -131,6 +136,96 @@ const failure_case failure_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(folders, load_failure_test, testing::ValuesIn(failure_cases), case_name {});
+
+// roots.csv is read, and read without a fault, before affixes_standard.csv is opened at all: the kernel
+// reports every open of the affixes file to a watch on it.
+struct order_case
+{
+    const char *name;
+    std::function<void(const fs::path &)> make_roots;
+    std::string message;
+};
+
+class load_order_test : public testing::TestWithParam<order_case>
+{
+protected:
+    void SetUp() override
+    {
+        folder = fs::temp_directory_path()
+            / ("load_test_" + std::to_string(::getpid()) + "_order_" + GetParam().name);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+};
+
+TEST_P(load_order_test, affixes_file_never_opened)
+{
+    const order_case &c = GetParam();
+    c.make_roots(folder);
+    const fs::path affixes = folder / "affixes_standard.csv";
+    write_file(affixes, good_affixes);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, affixes.c_str(), IN_OPEN), 0);
+    const lexicon::load_result result = lexicon::load_lexicon(folder);
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = ::read(watch, events, sizeof events);
+    ::close(watch);
+    EXPECT_FALSE(result.tables);
+    EXPECT_EQ(result.failure.message, c.message);
+    EXPECT_LT(got, 0) << "affixes_standard.csv was opened";
+}
+
+const order_case order_cases[] = {
+    {"roots_missing", [](const fs::path &) {}, "roots.csv: not found in the working folder"},
+    {"roots_a_folder",
+        [](const fs::path &f) {
+            fs::create_directory(f / "roots.csv");
+        },
+        "roots.csv: cannot read: Is a directory"},
+    {"roots_unparseable",
+        [](const fs::path &f) {
+            write_file(f / "roots.csv", "Root\n\"kl\n");
+        },
+        "roots.csv:2: unterminated quoted field (opened on line 2)"},
+    {"roots_invalid",
+        [](const fs::path &f) {
+            write_file(f / "roots.csv", "Root\nk\xFF\n");
+        },
+        "roots.csv:2: invalid UTF-8 at byte 7"},
+};
+
+INSTANTIATE_TEST_SUITE_P(order, load_order_test, testing::ValuesIn(order_cases), case_name {});
+
+// A named pipe with no writer blocks whoever opens it for reading in the usual way; beside a missing
+// roots.csv it is never opened, so the load ends at once.
+TEST(load_lexicon, roots_missing_affixes_a_pipe_never_opened)
+{
+    const fs::path folder = fs::temp_directory_path() / ("load_test_" + std::to_string(::getpid()) + "_pipe");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path pipe = folder / "affixes_standard.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto load = std::async(std::launch::async, [&] {
+        return lexicon::load_lexicon(folder);
+    });
+    const bool ended = load.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!ended) {
+        // A writer that comes and goes lets a reader blocked in open() go on, so the test can end.
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    const lexicon::load_result result = load.get();
+    fs::remove_all(folder);
+    EXPECT_TRUE(ended) << "the load waited on the pipe";
+    EXPECT_TRUE(result.failure.missing_file);
+    EXPECT_EQ(result.failure.message, "roots.csv: not found in the working folder");
+}
 
 TEST(load_lexicon, an_unreadable_file_is_not_missing)
 {

@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
 //
-// The moves that put a new lexicon in place, with a rename that fails at a chosen step: whatever step
-// fails, the folder must hold exactly what it held before.
+// The moves that put a new lexicon in place, with a move that fails at a chosen step: whatever step
+// fails, the folder must hold exactly what it held before; and no move replaces a file that appears in
+// its way.
 
 import assert from "node:assert/strict";
 import { createHash } from "node:crypto";
@@ -11,7 +12,7 @@ import * as os from "node:os";
 import * as path from "node:path";
 import { test } from "node:test";
 
-import { manifest_file_name, place_files } from "../../lexicon_command/get_lexicon.mjs";
+import { manifest_file_name, move_file, place_files } from "../../lexicon_command/get_lexicon.mjs";
 
 const names = ["roots.csv", "affixes_standard.csv", manifest_file_name];
 
@@ -29,19 +30,23 @@ function set_up() {
     fs.writeFileSync(path.join(folder, "roots.csv"), "Root,Meaning\n-L-,mine\n");
     fs.writeFileSync(path.join(folder, "affixes_standard.csv"), "Affix\n-t\n");
     const sha256 = createHash("sha256").update("Affix\n-t\n").digest("hex");
-    const earlier = { files: { "affixes_standard.csv": { sha256 } } };
+    const earlier = {
+        written_by: "ithkuil-lookup-get-lexicon",
+        files: { "affixes_standard.csv": { sha256 } },
+    };
     fs.writeFileSync(path.join(folder, manifest_file_name), JSON.stringify(earlier));
     for (const name of names)
         fs.writeFileSync(path.join(staging, name), `new ${name}\n`);
     return { folder, staging };
 }
 
-function failing_at(step) {
+// A move that does what it is told before the move numbered step.
+function before_move(step, what) {
     let calls = 0;
-    return (from, to) => {
+    return (from, to, name) => {
         if (++calls === step)
-            throw new Error(`rename ${path.basename(from)} failed`);
-        fs.renameSync(from, to);
+            what(from, to);
+        move_file(from, to, name);
     };
 }
 
@@ -54,9 +59,34 @@ for (const [label, step] of steps) {
         const { folder, staging } = set_up();
         const before = contents(folder);
         const staged = contents(staging);
-        assert.throws(() => place_files(folder, staging, names, "STAMP", failing_at(step)), /failed/);
+        const fails = before_move(step, (from) => {
+            throw new Error(`moving ${path.basename(from)} failed`);
+        });
+        assert.throws(() => place_files(folder, staging, names, "STAMP", fails), /failed/);
         assert.deepEqual(contents(folder), before);
         assert.deepEqual(contents(staging), staged);
+        fs.rmSync(folder, { recursive: true });
+    });
+}
+
+// A file that something else puts where a move is about to go stays as it is. In the way of the user's
+// file going aside, the moves are undone; in the way of the new roots.csv, the user's roots.csv cannot
+// go back, and the error says where it is.
+const intruders = [["the name the user's roots.csv is kept under", 1, "roots.kept-STAMP.csv", /EEXIST/],
+    ["roots.csv, once the user's has gone aside", 4, "roots.csv",
+        /EEXIST.*your roots\.csv is now .*roots\.kept-STAMP\.csv/]];
+for (const [label, step, name, message] of intruders) {
+    test(`a file that appears at ${label} is never replaced`, () => {
+        const { folder, staging } = set_up();
+        const before = contents(folder);
+        const intrudes =
+            before_move(step, () => fs.writeFileSync(path.join(folder, name), "someone else's\n"));
+        assert.throws(() => place_files(folder, staging, names, "STAMP", intrudes), message);
+        const after = contents(folder);
+        assert.equal(after[name], "someone else's\n");
+        const all = Object.values(after).concat(Object.values(contents(staging)));
+        for (const [old_name, text] of Object.entries(before))
+            assert.ok(all.includes(text), `${old_name} is lost`);
         fs.rmSync(folder, { recursive: true });
     });
 }

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Lexicon files for the tests that start the program: in-process (startup_test), as a process under a
@@ -17,13 +18,16 @@ namespace startup_fixtures {
 inline const QByteArray missing = "<missing>";
 inline const QByteArray folder = "<folder>";
 inline const QByteArray symlink_loop = "<symlink loop>";
+inline const QByteArray named_pipe = "<named pipe>"; ///< with no writer
+inline const QByteArray nul_device = "<link to /dev/zero>";
 
 inline const QByteArray good_roots = "Root,Meaning\n-L-,human being\n";
 inline const QByteArray good_affixes = "Affix,Meaning\n-t,this X\n-rx,similar X\n";
 /// Fails on line 2 with "roots.csv:2: invalid UTF-8 at byte 21".
 inline const QByteArray invalid_utf8_roots = "Root,Meaning\n-L-,hum\xC3,an\n";
 
-/// Puts content at dir/name: a file, a folder, a link to itself, or nothing for missing.
+/// Puts content at dir/name: a file, a folder, a link to itself, a named pipe, a link to a device, or
+/// nothing for missing.
 inline bool place(const QString &dir, const QString &name, const QByteArray &content)
 {
     const QString path = dir + QLatin1Char('/') + name;
@@ -35,6 +39,10 @@ inline bool place(const QString &dir, const QString &name, const QByteArray &con
         // As root no permission stops a read; a link to itself fails to open with ELOOP instead.
         return ::symlink(name.toUtf8().constData(), path.toUtf8().constData()) == 0;
     }
+    if (content == named_pipe)
+        return ::mkfifo(path.toUtf8().constData(), 0600) == 0;
+    if (content == nul_device)
+        return ::symlink("/dev/zero", path.toUtf8().constData()) == 0;
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
