@@ -9,6 +9,7 @@
 #include "lexicon/csv_reader.h"
 #include "lexicon/search.h"
 #include "ui/main_window.h"
+#include "ui/results_model.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -355,20 +356,28 @@ void bench_search_query(benchmark::State &state, const QString &category, const 
     count_memory(state);
 }
 
-// A repaint of the table's screenful with the result of query shown, with the window's own delegate
-// (highlights) or with Qt's plain one in its place (plain): the cost of the highlights.
-void bench_paint_screenful(benchmark::State &state, const QString &query, bool highlights)
+// How a screenful is painted: by the window with its highlights, by the window with the marks taken
+// away (the same rows, nothing matched), or by Qt's own delegate in the window's place.
+enum class painting { highlights, unmarked, qt_delegate };
+
+// A repaint of the table's screenful with the result of query shown: the cost of the highlights.
+void bench_paint_screenful(benchmark::State &state, const QString &query, painting how)
 {
     const auto &controls = shared;
     controls.category_combo->setCurrentText(QStringLiteral("All"));
     search_through_window(controls, query);
     QAbstractItemDelegate *own = controls.tree->itemDelegate();
     QStyledItemDelegate plain;
-    if (!highlights)
+    auto *model = static_cast<ui::results_model *>(controls.tree->model());
+    const ui::search_marks marks = model->marks();
+    if (how == painting::qt_delegate)
         controls.tree->setItemDelegate(&plain);
+    if (how == painting::unmarked)
+        model->show_marks({});
     for (auto _ : state)
         controls.tree->viewport()->repaint();
     controls.tree->setItemDelegate(own);
+    model->show_marks(marks);
     state.counters["rows"] = shown_rows(controls);
     count_memory(state);
 }
@@ -572,11 +581,11 @@ int main(int argc, char **argv)
             })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
-    for (const bool highlights : {false, true})
-        benchmark::RegisterBenchmark(
-            (std::string("window/paint_screenful/water/") + (highlights ? "highlights" : "plain")).c_str(),
-            [highlights](benchmark::State &state) {
-                bench_paint_screenful(state, QStringLiteral("water"), highlights);
+    for (const auto &[how, name] : {std::pair {painting::qt_delegate, "qt_delegate"},
+             std::pair {painting::unmarked, "unmarked"}, std::pair {painting::highlights, "highlights"}})
+        benchmark::RegisterBenchmark((std::string("window/paint_screenful/water/") + name).c_str(),
+            [how = how](benchmark::State &state) {
+                bench_paint_screenful(state, QStringLiteral("water"), how);
             })
             ->Unit(benchmark::kMillisecond);
     for (const char *query : {"-l-", "word1"})
