@@ -130,9 +130,14 @@ namespace {
 
     float advance_of(text_widths &widths, char32_t c)
     {
-        const auto known = widths.advances.find(c);
-        if (known != widths.advances.end())
-            return known->second;
+        const bool common = c < text_widths::common_limit;
+        if (common && widths.common[c] >= 0)
+            return widths.common[c];
+        if (!common) {
+            const auto known = widths.advances.find(c);
+            if (known != widths.advances.end())
+                return known->second;
+        }
         // A combining mark alone would be drawn on a dotted circle; in a text it adds nothing.
         const QChar::Category category = QChar::category(c);
         const bool adds_nothing = category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing
@@ -140,7 +145,10 @@ namespace {
         const float advance = adds_nothing
             ? 0.0F
             : static_cast<float>(widths.metrics.horizontalAdvance(QString::fromUcs4(&c, 1)));
-        widths.advances.emplace(c, advance);
+        if (common)
+            widths.common[c] = advance;
+        else
+            widths.advances.emplace(c, advance);
         return advance;
     }
 
@@ -226,6 +234,7 @@ column_demand column_need(std::string_view name, int widest, int heading, int av
 
 text_widths::text_widths(const QFontMetricsF &font_metrics)
     : metrics(font_metrics)
+    , common(common_limit, -1.0F)
 {
 }
 

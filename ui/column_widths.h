@@ -73,7 +73,11 @@ struct text_widths
     explicit text_widths(const QFontMetricsF &metrics);
 
     QFontMetricsF metrics;
-    std::unordered_map<char32_t, float> advances;
+    std::vector<float> common; ///< by code point below common_limit; negative until measured
+    std::unordered_map<char32_t, float> advances; ///< the others
+
+    /// The code points kept in a plain table: Latin, its extensions, Greek, Cyrillic and the like.
+    static constexpr char32_t common_limit = 0x800;
 };
 
 // The widest drawn width among texts (UTF-8, one line each), in whole pixels rounded up; 0 when all are
