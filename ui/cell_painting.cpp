@@ -26,11 +26,15 @@ namespace {
         qreal ellipsis_x = 0; ///< where "…" starts, when the text is cut
     };
 
-    // Pixels that a glyph of the cells' fonts takes at least, marks aside, for the start of a cut text.
-    constexpr int narrowest_glyph = 3;
+    // How many characters of a line are laid out first, for a width of `average` characters: text of
+    // narrow letters may need more, which a second layout then takes.
+    qsizetype first_take(int text_width, qreal average)
+    {
+        return static_cast<qsizetype>(1.5 * text_width / std::max<qreal>(average, 1)) + 8;
+    }
 
-    void lay_out(
-        laid_out_line &laid, const QString &text, const QFont &font, int text_width, qreal ellipsis_width)
+    void lay_out(laid_out_line &laid, const QString &text, const QFont &font, int text_width,
+        qreal ellipsis_width, qreal average)
     {
         // The delegate has turned line breaks into line separators by the time the text is drawn.
         qsizetype line_end = text.indexOf(QLatin1Char('\n'));
@@ -45,7 +49,7 @@ namespace {
         laid.layout.setCacheEnabled(true);
         // Shaping is most of a cell's cost, and a cut gloss can be hundreds of characters: a start a little
         // longer than the width can hold is laid out, and a longer one only when that start fits.
-        qsizetype take = std::min(line.size(), static_cast<qsizetype>(text_width / narrowest_glyph + 16));
+        qsizetype take = std::min(line.size(), first_take(text_width, average));
         for (;;) {
             if (take < line.size() && line[take - 1].isHighSurrogate())
                 ++take;
@@ -116,7 +120,9 @@ namespace {
 shown_text fit_cell_text(const QString &text, const QFont &font, int text_width)
 {
     laid_out_line laid;
-    lay_out(laid, text, font, text_width, QFontMetricsF(font).horizontalAdvance(QChar(0x2026)));
+    const QFontMetricsF metrics(font);
+    lay_out(
+        laid, text, font, text_width, metrics.horizontalAdvance(QChar(0x2026)), metrics.averageCharWidth());
     return laid.shown;
 }
 
@@ -178,7 +184,7 @@ void cell_delegate::draw_text(QPainter *painter, const QStyleOptionViewItem &opt
         return;
     const ellipsis_glyph &ellipsis = ellipsis_for(opt.font);
     laid_out_line laid;
-    lay_out(laid, text, opt.font, text_rect.width(), ellipsis.width);
+    lay_out(laid, text, opt.font, text_rect.width(), ellipsis.width, ellipsis.average);
     if (laid.shown.length == 0 && !laid.shown.cut)
         return;
 
@@ -241,8 +247,8 @@ const cell_delegate::ellipsis_glyph &cell_delegate::ellipsis_for(const QFont &fo
         const QTextLine line = layout.createLine();
         layout.endLayout();
         const QList<QGlyphRun> runs = layout.glyphRuns();
-        shaped_ellipsis = ellipsis_glyph {
-            font, runs.isEmpty() ? QGlyphRun() : runs.first(), line.naturalTextWidth(), line.ascent()};
+        shaped_ellipsis = ellipsis_glyph {font, runs.isEmpty() ? QGlyphRun() : runs.first(),
+            line.naturalTextWidth(), line.ascent(), QFontMetricsF(font).averageCharWidth()};
     }
     return *shaped_ellipsis;
 }

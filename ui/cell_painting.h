@@ -58,6 +58,7 @@ private:
         QGlyphRun run;
         qreal width = 0;
         qreal ascent = 0;
+        qreal average = 0; ///< the font's average character width
     };
 
     void draw_text(QPainter *painter, const QStyleOptionViewItem &opt, const QStyle *style,
