@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <ostream>
@@ -141,6 +142,25 @@ std::uintmax_t current_rss_bytes()
 
 generated_lexicon bench_lexicon(bool bom_crlf)
 {
+    if (const char *given = std::getenv("LOOKUP_BENCH_FOLDER"); given != nullptr && *given != '\0') {
+        generated_lexicon lexicon;
+        lexicon.folder = given;
+        lexicon.reused = true;
+        std::error_code error;
+        lexicon.roots_bytes = std::filesystem::file_size(lexicon.folder / "roots.csv", error);
+        if (!error)
+            lexicon.affixes_bytes =
+                std::filesystem::file_size(lexicon.folder / "affixes_standard.csv", error);
+        if (error) {
+            std::fprintf(stderr, "LOOKUP_BENCH_FOLDER=%s: %s\n", given, error.message().c_str());
+            std::exit(1);
+        }
+        std::printf("lexicon: roots.csv %.1f MB + affixes_standard.csv %.1f MB = %.1f MB in %s (given)\n",
+            megabytes(lexicon.roots_bytes), megabytes(lexicon.affixes_bytes),
+            megabytes(lexicon.roots_bytes + lexicon.affixes_bytes), given);
+        std::fflush(stdout);
+        return lexicon;
+    }
     lexicon_shape shape;
     shape.root_count = count_from_environment("LOOKUP_BENCH_ROOTS", shape.root_count);
     shape.affix_count = count_from_environment("LOOKUP_BENCH_AFFIXES", shape.affix_count);

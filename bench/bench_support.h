@@ -22,7 +22,8 @@ std::uintmax_t current_rss_bytes();
 
 /// The benchmark lexicon: 1,000,000 roots and 100,000 affixes unless LOOKUP_BENCH_ROOTS and
 /// LOOKUP_BENCH_AFFIXES say otherwise (for quick trial runs). Generated on first use, reused after;
-/// prints where it is and how big.
+/// prints where it is and how big. LOOKUP_BENCH_FOLDER names a folder whose own pair is used instead,
+/// as it is (the full lexicon, say).
 generated_lexicon bench_lexicon(bool bom_crlf = false);
 
 /// Loads the lexicon in folder, or prints the failure and ends the process with status 1.

@@ -2,7 +2,9 @@
 # SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 # SPDX-License-Identifier: MIT
 # Start-up time of the real lookup_tool on the benchmark lexicon: from starting the process to its main
-# window being mapped on a private Xvfb display, over several runs, and the process's peak memory then.
+# window being mapped on a private Xvfb display, over several runs, and the process's peak memory then;
+# beside it, the plain Python script a user might write instead (csv and re, both files read, one search
+# of "water" over the meaning columns answered), from its start to its answer.
 # Run by hand: bench/startup_time.sh [build-folder] [runs]   (defaults: build, 5)
 set -eu
 
@@ -65,6 +67,33 @@ while [ "$run" -le "$runs" ]; do
     run=$((run + 1))
 done
 
+# The plain script: what the program does at start, and one answer, with nothing but Python's own modules.
+cat >"$scratch/plain.py" <<'EOF'
+import csv, re
+tables = []
+for name in ("roots.csv", "affixes_standard.csv"):
+    with open(name, encoding="utf-8-sig", newline="") as f:
+        tables.append(list(csv.DictReader(f)))
+query = re.compile("water")
+rows = 0
+for table in tables:
+    if not table:
+        continue
+    chosen = [c for c in table[0] if re.search("mean|gloss|def", c.lower())] or list(table[0])
+    rows += sum(1 for row in table if any(query.search((row[c] or "").lower()) for c in chosen))
+print(rows)
+EOF
+: >"$scratch/plain_times"
+if command -v python3 >/dev/null; then
+    run=1
+    while [ "$run" -le "$runs" ]; do
+        start=$(now_ns)
+        (cd "$lexicon" && python3 "$scratch/plain.py") >/dev/null
+        echo $((($(now_ns) - start) / 1000000)) >>"$scratch/plain_times"
+        run=$((run + 1))
+    done
+fi
+
 sort -n "$scratch/times" | awk -v files="$file_bytes" '
     { ms[NR] = $1; if ($2 > peak) peak = $2 }
     END {
@@ -72,4 +101,14 @@ sort -n "$scratch/times" | awk -v files="$file_bytes" '
         printf "files %.1f MB; start-up to the first shown window over %d runs: best %d ms, median %g ms\n",
             files / 1e6, NR, ms[1], median
         printf "highest peak RSS at that point: %.1f MB = %.2f x files (goal <= 3 x)\n",
-            peak * 1024 / 1e6, peak * 1024 / files }'
+            peak * 1024 / 1e6, peak * 1024 / files }' >"$scratch/summary"
+cat "$scratch/summary"
+if [ -s "$scratch/plain_times" ]; then
+    program_median=$(sed -n 's/.*median \([0-9.]*\) ms.*/\1/p' "$scratch/summary")
+    sort -n "$scratch/plain_times" | awk -v ours="$program_median" '
+        { ms[NR] = $1 }
+        END {
+            median = NR % 2 ? ms[(NR + 1) / 2] : (ms[NR / 2] + ms[NR / 2 + 1]) / 2
+            printf "the plain Python csv + re script, start to its answer: best %d ms, median %g ms\n", ms[1], median
+            printf "the program starts %.1f times faster than it (medians; goal >= 25)\n", median / ours }'
+fi

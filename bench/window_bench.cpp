@@ -9,6 +9,7 @@
 #include "lexicon/csv_reader.h"
 #include "lexicon/search.h"
 #include "ui/main_window.h"
+#include "ui/results_model.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -315,6 +317,71 @@ void bench_clear_full_result(benchmark::State &state)
     count_memory(state);
 }
 
+// One search through the window, from the click on Search to the table painted, beside the same search
+// by the core alone in the same iteration (core_ms): adds_ms is what the window adds to it. The previous
+// result is still shown when Search is clicked, as when a person searches again.
+void bench_search_query(benchmark::State &state, const QString &category, const QString &query)
+{
+    const auto &controls = shared;
+    controls.category_combo->setCurrentText(category);
+    const std::string normalized = lexicon::normalize_query(query.toStdString());
+    const std::string chosen = category.toStdString();
+    search_through_window(controls, query);
+    double core_ms = 0;
+    double window_ms = 0;
+    int paints = 0;
+    std::size_t core_rows = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        core_rows =
+            lexicon::search_lexicon(tables->roots_df, tables->affixes_df, normalized, chosen).rows.size();
+        std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        core_ms += elapsed.count();
+
+        const int paints_before = controls.viewport_paints->paints;
+        start = std::chrono::steady_clock::now();
+        controls.search_btn->click();
+        settle();
+        elapsed = std::chrono::steady_clock::now() - start;
+        window_ms += elapsed.count();
+        state.SetIterationTime(elapsed.count() / 1e3);
+        paints = controls.viewport_paints->paints - paints_before;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["core_ms"] = core_ms / iterations;
+    state.counters["adds_ms"] = (window_ms - core_ms) / iterations;
+    state.counters["rows"] = shown_rows(controls);
+    state.counters["core_rows"] = static_cast<double>(core_rows);
+    state.counters["viewport_paints"] = paints;
+    count_memory(state);
+}
+
+// How a screenful is painted: by the window with its highlights, by the window with the marks taken
+// away (the same rows, nothing matched), or by Qt's own delegate in the window's place.
+enum class painting { highlights, unmarked, qt_delegate };
+
+// A repaint of the table's screenful with the result of query shown: the cost of the highlights.
+void bench_paint_screenful(benchmark::State &state, const QString &query, painting how)
+{
+    const auto &controls = shared;
+    controls.category_combo->setCurrentText(QStringLiteral("All"));
+    search_through_window(controls, query);
+    QAbstractItemDelegate *own = controls.tree->itemDelegate();
+    QStyledItemDelegate plain;
+    auto *model = static_cast<ui::results_model *>(controls.tree->model());
+    const ui::search_marks marks = model->marks();
+    if (how == painting::qt_delegate)
+        controls.tree->setItemDelegate(&plain);
+    if (how == painting::unmarked)
+        model->show_marks({});
+    for (auto _ : state)
+        controls.tree->viewport()->repaint();
+    controls.tree->setItemDelegate(own);
+    model->show_marks(marks);
+    state.counters["rows"] = shown_rows(controls);
+    count_memory(state);
+}
+
 // One paragraph of words, with no line break, `bytes` long: the costliest text to lay out.
 std::string long_paragraph(std::size_t bytes)
 {
@@ -340,6 +407,51 @@ const lexicon::loaded_lexicon &long_cell_lexicon()
             lexicon::parse_csv("Affix,General Meaning\n-t,this X\n", "affixes_standard.csv")};
     }();
     return loaded;
+}
+
+// Roots of 100,000 columns, a short word in each cell, and a few rows.
+const lexicon::loaded_lexicon &wide_lexicon()
+{
+    static const lexicon::loaded_lexicon loaded = [] {
+        constexpr int columns = 100'000;
+        std::string header = "Root";
+        std::string rows[3] = {"-L-", "-KŠT-", "-ZV-"};
+        for (int column = 1; column < columns; ++column) {
+            header += ",Gloss " + std::to_string(column);
+            for (std::string &row : rows)
+                row += ",word" + std::to_string(column % 97);
+        }
+        std::string roots = header + "\n";
+        for (const std::string &row : rows)
+            roots += row + "\n";
+        return lexicon::loaded_lexicon {lexicon::parse_csv(roots, "roots.csv"),
+            lexicon::parse_csv("Affix,General Meaning\n-t,this X\n", "affixes_standard.csv")};
+    }();
+    return loaded;
+}
+
+// A search in "Roots" over the table of 100,000 columns, from the click to the table painted, in a
+// window of its own: query as a form (one column searched) or as a meaning (all the others).
+void bench_wide_table(benchmark::State &state, const QString &query)
+{
+    ui::main_window window(wide_lexicon());
+    const auto controls = controls_of(&window);
+    window.show();
+    settle();
+    controls.category_combo->setCurrentText(QStringLiteral("Roots"));
+    controls.search_entry->setText(query);
+    for (auto _ : state) {
+        state.PauseTiming();
+        controls.clear_btn->click();
+        settle();
+        controls.search_entry->setText(query);
+        state.ResumeTiming();
+        controls.search_btn->click();
+        settle();
+    }
+    state.counters["rows"] = shown_rows(controls);
+    state.counters["columns"] = controls.tree->model()->columnCount();
+    count_memory(state);
 }
 
 window_controls open_long_cell_window(std::unique_ptr<ui::main_window> &window)
@@ -458,6 +570,30 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("window/clear_full_result", bench_clear_full_result)
         ->Unit(benchmark::kMillisecond);
+    // search_bench's queries over "All", then the full lexicon's checks (LOOKUP_BENCH_FOLDER).
+    const std::pair<const char *, const char *> searches[] = {{"All", "water"}, {"All", "^ka"},
+        {"All", "a.c"}, {"All", "light|dark"}, {"All", "sun"}, {"All", "zzqxj"}, {"All", "^-\u0163"},
+        {"Affixes", "-t"}, {"Roots", "bird"}};
+    for (const auto &[category, query] : searches)
+        benchmark::RegisterBenchmark((std::string("window/search/") + category + "/" + query).c_str(),
+            [=](benchmark::State &state) {
+                bench_search_query(state, QString::fromUtf8(category), QString::fromUtf8(query));
+            })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    for (const auto &[how, name] : {std::pair {painting::qt_delegate, "qt_delegate"},
+             std::pair {painting::unmarked, "unmarked"}, std::pair {painting::highlights, "highlights"}})
+        benchmark::RegisterBenchmark((std::string("window/paint_screenful/water/") + name).c_str(),
+            [how = how](benchmark::State &state) {
+                bench_paint_screenful(state, QStringLiteral("water"), how);
+            })
+            ->Unit(benchmark::kMillisecond);
+    for (const char *query : {"-l-", "word1"})
+        benchmark::RegisterBenchmark((std::string("window/wide_table/100000_columns/") + query).c_str(),
+            [query](benchmark::State &state) {
+                bench_wide_table(state, QString::fromLatin1(query));
+            })
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("window/long_cell/paint_row", bench_paint_long_cell)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("window/long_cell/open_details", bench_details_long_cell)
@@ -465,6 +601,8 @@ int main(int argc, char **argv)
 
     const int status = lexicon_bench::run_benchmarks({
         {"window/hostile_then_water/", "ms", true, 1000},
+        {"window/search/", "adds_ms", true, 5},
+        {"window/wide_table/", "ms", true, 1000},
         // A pause a person would notice: about a tenth of a second.
         {"window/scroll_to_last", "ms", true, 100},
         {"window/", "peak_x_files", true, 3},

@@ -89,14 +89,33 @@ part_row locate_row(const table_view &view, std::uint32_t view_row)
     return {view.parts.size() - 1, row};
 }
 
+namespace {
+
+    template <typename Read>
+    std::string_view view_cell(const table_view &view, std::size_t i, std::size_t column, Read read)
+    {
+        const part_row where = locate_row(view, view.rows[i]);
+        const table_view::part &part = view.parts[where.part];
+        const std::size_t source_column = part.column_of[column];
+        if (source_column == table_view::npos)
+            return {};
+        return read(*part.table, where.row, source_column);
+    }
+
+} // namespace
+
 std::string_view cell_text(const table_view &view, std::size_t i, std::size_t column)
 {
-    const part_row where = locate_row(view, view.rows[i]);
-    const table_view::part &part = view.parts[where.part];
-    const std::size_t source_column = part.column_of[column];
-    if (source_column == table_view::npos)
-        return {};
-    return cell_text(*part.table, where.row, source_column);
+    return view_cell(view, i, column, [](const LexiconTable &table, std::size_t row, std::size_t source) {
+        return cell_text(table, row, source);
+    });
+}
+
+std::string_view folded_text(const table_view &view, std::size_t i, std::size_t column)
+{
+    return view_cell(view, i, column, [](const LexiconTable &table, std::size_t row, std::size_t source) {
+        return folded_text(table, row, source);
+    });
 }
 
 } // namespace lexicon

@@ -85,4 +85,7 @@ part_row locate_row(const table_view &view, std::uint32_t view_row);
 /// Text of the cell at the view's i-th row (an index into view.rows) and column; "" where missing.
 std::string_view cell_text(const table_view &view, std::size_t i, std::size_t column);
 
+/// That cell's text lowercased, as the search compares it; "" where missing.
+std::string_view folded_text(const table_view &view, std::size_t i, std::size_t column);
+
 } // namespace lexicon

@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 # SPDX-License-Identifier: MIT
-# Screenshots of the real program on a private Xvfb display, at scale 1 and 2: "water" in "All" and "-t"
-# in "Affixes", typed as a person would, in the 950 x 650 window the program opens with.
+# Screenshots of the real program on a private Xvfb display, at scale 1 and 2: "water" and "^-ţ" in "All"
+# and "-t" in "Affixes", typed as a person would, in the 950 x 650 window the program opens with and
+# maximized on a 1920 x 1080 screen. (bench/window_shots draws the same window in a dark palette too.)
 # Usage: tools/screenshots.sh LEXICON_DIR OUT_DIR [BUILD_DIR]   (needs Xvfb, xdotool and ImageMagick)
 set -eu
 if [ $# -lt 2 ]; then
@@ -16,21 +17,6 @@ out="$(cd "$2" && pwd)"
 program="$(cd "${3:-$top/build}" && pwd)/lookup_tool/lookup_tool"
 [ -x "$program" ] || { echo "no $program: build lookup_tool first" >&2; exit 1; }
 
-display=":$((90 + $$ % 100))"
-Xvfb "$display" -screen 0 2400x1600x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-export DISPLAY="$display"
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-    xdotool getmouselocation >/dev/null 2>&1 && break
-    sleep 0.5
-done
-
 # One search through the window's controls: click into the field, replace its text, pick the category
 # with the keyboard (Down from "All"), then Tab to Search and press it with Space.
 search() { # window scale query downs
@@ -38,7 +24,7 @@ search() { # window scale query downs
     sleep 0.3
     xdotool key --window "$1" ctrl+a BackSpace
     xdotool type --window "$1" --delay 30 -- "$3"
-    xdotool key --window "$1" Tab
+    xdotool key --window "$1" Tab Home
     i=0
     while [ "$i" -lt "$4" ]; do
         xdotool key --window "$1" Down
@@ -48,18 +34,46 @@ search() { # window scale query downs
     sleep 1.5
 }
 
+xvfb=""
+app=""
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+
 for scale in 1 2; do
+    # A screen of 1920 x 1080 at either scale, so that the maximized window is that size.
+    display=":$((90 + $$ % 100))"
+    Xvfb "$display" -screen 0 $((1920 * scale))x$((1080 * scale))x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    xvfb=$!
+    export DISPLAY="$display"
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        xdotool getmouselocation >/dev/null 2>&1 && break
+        sleep 0.5
+    done
     (cd "$lexicon" && QT_SCALE_FACTOR="$scale" exec "$program") &
     app=$!
     window=$(xdotool search --sync --onlyvisible --name "Ithkuil" | head -n 1)
     xdotool windowmove "$window" 0 0
     sleep 1
-    search "$window" "$scale" water 0
-    import -window "$window" "$out/water-all-scale$scale.png"
-    search "$window" "$scale" -t 2
-    import -window "$window" "$out/t-affixes-scale$scale.png"
+    for size in 950x650 1920x1080; do
+        if [ "$size" = 1920x1080 ]; then
+            xdotool windowsize "$window" 100% 100%
+            sleep 1
+        fi
+        search "$window" "$scale" water 0
+        import -window "$window" "$out/water-all-$size-scale$scale.png"
+        search "$window" "$scale" "^-ţ" 0
+        import -window "$window" "$out/t-all-$size-scale$scale.png"
+        search "$window" "$scale" -t 2
+        import -window "$window" "$out/t-affixes-$size-scale$scale.png"
+    done
     kill "$app"
     wait "$app" 2>/dev/null || true
     app=""
+    kill "$xvfb"
+    wait "$xvfb" 2>/dev/null || true
+    xvfb=""
 done
-echo "wrote $out/water-all-scale1.png, water-all-scale2.png, t-affixes-scale1.png, t-affixes-scale2.png"
+echo "wrote water-all-*, t-all-* and t-affixes-* at 950x650 and 1920x1080, scale 1 and 2, in $out"

@@ -2,43 +2,49 @@
 // SPDX-License-Identifier: MIT
 #include "ui/column_widths.h"
 
+#include "lexicon/search.h"
+#include "lexicon/unicode_text.h"
+
+#include <QChar>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <numeric>
 
 namespace ui {
 
 namespace {
 
-    // Scales the widths of the chosen columns so that they add up to `total`, none below `floor`: those
-    // that would fall below it are held there and the others scale again, until none does.
-    void scale_to(
-        std::vector<double> &widths, const std::vector<std::size_t> &chosen, double total, double floor)
+    // Gives the chosen columns widths that add up to `room`, each the smaller of its want and one common
+    // cap, none below `floor` (max-min fair sharing, as water fills vessels of different heights).
+    void fill_fairly(const std::vector<double> &wants, const std::vector<std::size_t> &chosen, double room,
+        double floor, std::vector<double> &widths)
     {
-        std::vector<bool> at_floor(widths.size(), false);
-        const std::vector<double> wanted = widths;
-        for (;;) {
-            double floored = 0;
-            double free_want = 0;
-            for (const std::size_t i : chosen) {
-                if (at_floor[i])
-                    floored += floor;
-                else
-                    free_want += wanted[i];
+        std::vector<std::size_t> order = chosen;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return wants[a] < wants[b];
+        });
+        double left = room;
+        std::size_t unfilled = order.size();
+        for (auto at = order.begin(); at != order.end(); ++at) {
+            const double cap = left / static_cast<double>(unfilled);
+            if (wants[*at] > cap) {
+                // This one and all after it are held at the cap: whole pixels, the odd ones from the left,
+                // so that no capped column is a pixel narrower than one to its right.
+                std::vector<std::size_t> capped(at, order.end());
+                std::sort(capped.begin(), capped.end());
+                const double whole = std::floor(cap);
+                auto odd = static_cast<long>(std::lround(left - whole * static_cast<double>(unfilled)));
+                for (const std::size_t i : capped)
+                    widths[i] = std::max(whole + (odd-- > 0 ? 1 : 0), floor);
+                return;
             }
-            const double factor = free_want > 0 ? (total - floored) / free_want : 0;
-            bool changed = false;
-            for (const std::size_t i : chosen) {
-                if (!at_floor[i] && wanted[i] * factor < floor) {
-                    at_floor[i] = true;
-                    changed = true;
-                }
-            }
-            if (changed)
-                continue;
-            for (const std::size_t i : chosen)
-                widths[i] = at_floor[i] ? floor : wanted[i] * factor;
-            return;
+            widths[*at] = std::max(wants[*at], floor);
+            left -= widths[*at];
+            --unfilled;
         }
     }
 
@@ -46,56 +52,131 @@ namespace {
     void share_by_need(std::span<const column_demand> columns, const std::vector<std::size_t> &chosen,
         double total, double floor, std::vector<double> &widths)
     {
+        std::vector<double> wants(columns.size(), 0);
         std::vector<std::size_t> filled;
-        std::vector<std::size_t> forms;
+        std::vector<std::size_t> kept;
         std::vector<std::size_t> others;
         double needs = 0;
-        double form_needs = 0;
+        double kept_needs = 0;
         for (const std::size_t i : chosen) {
             if (columns[i].need <= 0) {
                 widths[i] = floor;
                 continue;
             }
-            widths[i] = std::max<double>(columns[i].need, floor);
+            wants[i] = std::max<double>(columns[i].need, floor);
             filled.push_back(i);
-            needs += widths[i];
+            needs += wants[i];
             if (columns[i].keep_whole) {
-                forms.push_back(i);
-                form_needs += widths[i];
+                kept.push_back(i);
+                kept_needs += wants[i];
             } else {
                 others.push_back(i);
             }
         }
-        const double empties = floor * static_cast<double>(chosen.size() - filled.size());
         if (filled.empty()) {
             for (const std::size_t i : chosen)
                 widths[i] = total / static_cast<double>(chosen.size());
             return;
         }
-        // Shares go by need, weighted by how much of the result has text in the column.
-        const auto weight = [&](std::size_t i) {
-            return widths[i] * std::clamp(columns[i].filled, 0.0, 1.0);
-        };
-        if (needs + empties <= total) {
-            double weights = 0;
+        const double room = total - floor * static_cast<double>(chosen.size() - filled.size());
+        if (needs <= room) {
             for (const std::size_t i : filled)
-                weights += weight(i);
-            const double leftover = total - needs - empties;
-            for (const std::size_t i : filled)
-                widths[i] += weights > 0 ? leftover * weight(i) / weights : 0;
+                widths[i] = wants[i] + (room - needs) * wants[i] / needs;
             return;
         }
-        const auto shrink = [&](const std::vector<std::size_t> &shrinking, double room) {
-            for (const std::size_t i : shrinking)
-                widths[i] = weight(i);
-            scale_to(widths, shrinking, room, floor);
-        };
-        const double others_at_floor = floor * static_cast<double>(others.size());
-        if (!forms.empty() && !others.empty() && form_needs + others_at_floor + empties <= total) {
-            shrink(others, total - form_needs - empties);
+        if (!kept.empty() && !others.empty()
+            && kept_needs + floor * static_cast<double>(others.size()) <= room) {
+            for (const std::size_t i : kept)
+                widths[i] = wants[i];
+            fill_fairly(wants, others, room - kept_needs, floor, widths);
             return;
         }
-        shrink(filled, total - empties);
+        fill_fairly(wants, filled, room, floor, widths);
+    }
+
+    // Rounding the running sum, not each width, makes the integer widths add up to `total` exactly.
+    std::vector<int> round_widths(const std::vector<double> &widths, double total)
+    {
+        std::vector<int> rounded(widths.size());
+        double running = 0;
+        long placed = 0;
+        for (std::size_t i = 0; i < widths.size(); ++i) {
+            running += widths[i];
+            const long edge = std::lround(running);
+            rounded[i] = static_cast<int>(edge - placed);
+            placed = edge;
+        }
+        rounded.back() += static_cast<int>(std::lround(total) - placed);
+        return rounded;
+    }
+
+    std::string_view first_line(std::string_view text)
+    {
+        return text.substr(0, text.find('\n'));
+    }
+
+    // How much of a text is laid out when it is measured exactly, in code points: more than a column
+    // can show.
+    constexpr std::size_t measured_prefix = 300;
+
+    // The most texts of one column laid out exactly. Each costs a few microseconds; estimates that are far
+    // too high (emoji joined into one, say) could otherwise send every text to the layout.
+    constexpr std::size_t most_laid_out = 48;
+
+    // An estimate from the characters' own advances is off from the laid-out width by kerning and by
+    // shaping; for the lexicon's scripts by far less than this share and these pixels.
+    constexpr double estimate_slack = 0.1;
+    constexpr double estimate_slack_px = 2;
+
+    float advance_of(text_widths &widths, char32_t c)
+    {
+        const bool common = c < text_widths::common_limit;
+        if (common && widths.common[c] >= 0)
+            return widths.common[c];
+        if (!common) {
+            const auto known = widths.advances.find(c);
+            if (known != widths.advances.end())
+                return known->second;
+        }
+        // A combining mark alone would be drawn on a dotted circle; in a text it adds nothing.
+        const QChar::Category category = QChar::category(c);
+        const bool adds_nothing = category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing
+            || category == QChar::Other_Format;
+        const float advance = adds_nothing
+            ? 0.0F
+            : static_cast<float>(widths.metrics.horizontalAdvance(QString::fromUcs4(&c, 1)));
+        if (common)
+            widths.common[c] = advance;
+        else
+            widths.advances.emplace(c, advance);
+        return advance;
+    }
+
+    // The sum of the characters' advances, up to `enough`, and how many bytes that took.
+    struct estimate
+    {
+        double width = 0;
+        std::size_t bytes = 0;
+    };
+
+    estimate estimate_width(text_widths &widths, std::string_view text, double enough)
+    {
+        estimate found;
+        std::size_t points = 0;
+        while (found.bytes < text.size() && found.width <= enough && points < measured_prefix) {
+            const unsigned char lead = static_cast<unsigned char>(text[found.bytes]);
+            char32_t c = lead;
+            std::size_t length = 1;
+            if (lead >= 0x80) {
+                const lexicon::code_point decoded = lexicon::decode_utf8(text.data() + found.bytes);
+                c = decoded.value;
+                length = decoded.length;
+            }
+            found.width += advance_of(widths, c);
+            found.bytes += length;
+            ++points;
+        }
+        return found;
     }
 
 } // namespace
@@ -107,6 +188,11 @@ std::vector<int> share_width(std::span<const column_demand> columns, int availab
         return {};
     const double total = std::max(available, 0);
     std::vector<double> widths(count, total / static_cast<double>(count));
+    if (static_cast<double>(count) > total) {
+        std::vector<int> pixels(count, 0);
+        std::fill_n(pixels.begin(), static_cast<std::size_t>(total), 1);
+        return pixels;
+    }
 
     const double min_width = std::max(floor, 1);
     if (static_cast<double>(count) * min_width <= total) {
@@ -133,19 +219,85 @@ std::vector<int> share_width(std::span<const column_demand> columns, int availab
         if (!free.empty())
             share_by_need(columns, free, total - held_sum, min_width, widths);
     }
+    return round_widths(widths, total);
+}
 
-    // Rounding the running sum, not each width, makes the integer widths add up to `available` exactly.
-    std::vector<int> rounded(count);
-    double running = 0;
-    long placed = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        running += widths[i];
-        const long edge = std::lround(running);
-        rounded[i] = static_cast<int>(edge - placed);
-        placed = edge;
+column_demand column_need(std::string_view name, int widest, int heading, int average_char)
+{
+    if (widest <= 0)
+        return {};
+    const int short_text = short_text_chars * average_char;
+    if (lexicon::is_form_column(name) || widest <= short_text)
+        return {std::max(widest, std::min(heading, short_text)), true, -1};
+    return {std::min(std::max(widest, heading), reading_width_chars * average_char), false, -1};
+}
+
+text_widths::text_widths(const QFontMetricsF &font_metrics)
+    : metrics(font_metrics)
+    , common(common_limit, -1.0F)
+{
+}
+
+int widest_text(text_widths &widths, std::span<const std::string_view> texts, int enough)
+{
+    struct candidate
+    {
+        double estimated;
+        std::string_view text;
+    };
+
+    std::vector<candidate> candidates;
+    candidates.reserve(texts.size());
+    const double estimate_enough = enough * (1 + estimate_slack) + estimate_slack_px;
+    for (const std::string_view text : texts) {
+        if (text.empty())
+            continue;
+        const estimate guess = estimate_width(widths, text, estimate_enough);
+        candidates.push_back({guess.width, text});
     }
-    rounded.back() += static_cast<int>(std::lround(total) - placed);
-    return rounded;
+    std::sort(candidates.begin(), candidates.end(), [](const candidate &a, const candidate &b) {
+        return a.estimated > b.estimated;
+    });
+    double widest = 0;
+    std::size_t laid_out = 0;
+    for (const candidate &next : candidates) {
+        if (widest >= enough || laid_out == most_laid_out
+            || next.estimated * (1 + estimate_slack) + estimate_slack_px <= widest)
+            break;
+        const std::size_t bytes = estimate_width(widths, next.text, estimate_enough).bytes;
+        const QString shown = QString::fromUtf8(next.text.data(), static_cast<qsizetype>(bytes));
+        widest = std::max(widest, widths.metrics.horizontalAdvance(shown));
+        ++laid_out;
+    }
+    return static_cast<int>(std::ceil(widest));
+}
+
+std::vector<column_demand> measure_columns(const lexicon::table_view &result, text_widths &widths,
+    int padding, int average_char, std::span<const int> heading_widths)
+{
+    const std::size_t rows = result.rows.size();
+    std::vector<std::size_t> sample(std::min(rows, sampled_rows));
+    if (rows <= sampled_rows) {
+        std::iota(sample.begin(), sample.end(), std::size_t {0});
+    } else {
+        std::iota(sample.begin(), sample.begin() + sampled_rows / 2, std::size_t {0});
+        std::iota(sample.begin() + sampled_rows / 2, sample.end(), rows - sampled_rows / 2);
+    }
+    std::vector<column_demand> demands(result.columns.size());
+    std::vector<std::string_view> lines(sample.size());
+    for (std::size_t column = 0; column < demands.size(); ++column) {
+        for (std::size_t i = 0; i < sample.size(); ++i)
+            lines[i] = first_line(lexicon::cell_text(result, sample[i], column));
+        // A form is measured to its end; any other text only as far as a column of it can ask for.
+        const int enough = lexicon::is_form_column(result.columns[column])
+            ? std::numeric_limits<int>::max() / 2
+            : reading_width_chars * average_char;
+        const int widest = widest_text(widths, lines, enough);
+        const int heading = column < heading_widths.size() ? heading_widths[column] : 0;
+        demands[column] =
+            column_need(result.columns[column], widest > 0 ? widest + padding : 0, heading, average_char);
+    }
+    return demands;
 }
 
 } // namespace ui

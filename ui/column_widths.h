@@ -2,7 +2,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lexicon/table.h"
+
+#include <QFontMetricsF>
+
 #include <span>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ui {
@@ -12,28 +18,80 @@ struct column_demand
 {
     int need = 0; ///< its widest text, padding included; 0 when every cell of the result is empty
     bool keep_whole = false; ///< a form (Root, Affix) or a column of short texts: kept whole while the
-                             ///< others can still shrink
+                             ///< window can hold it
     int held = -1; ///< a width the user dragged, kept until the next result; -1 when none
-    double filled = 1; ///< the share of the result's rows with a text in the column, 0 to 1
 };
 
 // Shares `available` pixels out over the columns so that they fill it exactly, every column on screen:
 // - held widths first, cut back in proportion if they would leave the other columns less than `floor`;
 // - an empty column gets `floor`, enough to show that it is there;
 // - when the needs fit, each column gets its need and the rest is shared in proportion to need;
-// - when they do not, the columns kept whole keep their need while the others can shrink to `floor`,
-//   and the others shrink in proportion to their need, none below `floor`;
-// - "in proportion to need" weighs each need by `filled`, so that a column with text in a few rows
-//   only gives way to the columns that the whole result fills.
-// - with too many columns even for `floor`, all share the width equally, however narrow.
+// - when they do not, the columns kept whole keep their need, and the others share what is left fairly:
+//   one common cap is raised until the width is used up, and each gets the smaller of its need and the
+//   cap (max-min fair), none below `floor`; when the kept columns cannot all be held whole, every column
+//   shares that way;
+// - with too many columns even for `floor`, all share the width equally, however narrow; with more
+//   columns than pixels, the first ones get a pixel each and the rest none, so that the table's and the
+//   headings' paint never walk more columns than the screen has pixels.
 //
-// | needs (F: kept whole, E: empty) | available | floor | widths       |
-// |---------------------------------|-----------|-------|--------------|
-// | 100, 200                        | 600       | 20    | 200, 400     |
-// | F 50, 600, 300                  | 500       | 20    | 50, 300, 150 |
-// | F 50, E, 200                    | 300       | 20    | 56, 20, 224  |
-// | 100, 100, 100                   | 30        | 20    | 10, 10, 10   |
-// | 600, 600 filled 1/2             | 500       | 20    | 333, 167     |
+// | needs (F: kept whole, E: empty) | available | floor | widths             |
+// |---------------------------------|-----------|-------|--------------------|
+// | 100, 200                        | 600       | 20    | 200, 400           |
+// | F 50, 600, 300                  | 500       | 20    | 50, 225, 225       |
+// | F 50, 600, 100                  | 500       | 20    | 50, 350, 100       |
+// | F 50, E, 200                    | 300       | 20    | 56, 20, 224        |
+// | 100, 100, 100                   | 30        | 20    | 10, 10, 10         |
+// | 100 x 5                         | 3         | 20    | 1, 1, 1, 0, 0      |
 std::vector<int> share_width(std::span<const column_demand> columns, int available, int floor);
+
+// A column of short texts is kept whole when its widest text is at most this many average characters.
+inline constexpr int short_text_chars = 10;
+
+// The most a column of longer texts asks for, in average characters: with the needs in proportion to a
+// single gloss of hundreds of characters, the columns beside it would be left at the floor.
+inline constexpr int reading_width_chars = 40;
+
+// A column's demand from its widest drawn text (`widest`, padded; 0 when every sampled cell is empty)
+// and its heading's width. A form column (as the search names them) and a column of short texts are
+// kept whole at their widest text, or at their heading up to the width of a short text, so that
+// "Affix" over "-t" is not cut to its first letter; any other column needs its widest text or heading,
+// up to the reading width. Widths in pixels, `average_char` the cells' average character width.
+//
+// | name            | widest | heading | average | need | kept whole |
+// |-----------------|--------|---------|---------|------|------------|
+// | "Root"          | 200    | 40      | 7       | 200  | yes        |
+// | "Abbr"          | 30     | 40      | 7       | 40   | yes        |
+// | "Stem 1 Gloss"  | 500    | 100     | 7       | 280  | no         |
+// | "Notes"         | 0      | 50      | 7       | 0    | no         |
+column_demand column_need(std::string_view name, int widest, int heading, int average_char);
+
+// The drawn width of texts in one font, with each character's advance remembered: laying out every text
+// of a large result would cost more than the search, so each text is first estimated from its characters
+// and only those that may be the widest are laid out.
+struct text_widths
+{
+    explicit text_widths(const QFontMetricsF &metrics);
+
+    QFontMetricsF metrics;
+    std::vector<float> common; ///< by code point below common_limit; negative until measured
+    std::unordered_map<char32_t, float> advances; ///< the others
+
+    /// The code points kept in a plain table: Latin, its extensions, Greek, Cyrillic and the like.
+    static constexpr char32_t common_limit = 0x800;
+};
+
+// The widest drawn width among texts (UTF-8, one line each), in whole pixels rounded up; 0 when all are
+// empty. A text's width counts up to `enough` pixels: a column capped at the reading width need not know
+// by how much a gloss is wider than that.
+int widest_text(text_widths &widths, std::span<const std::string_view> texts, int enough);
+
+// The rows whose texts a column's need is measured on: all of a result of at most this many rows, else
+// this many, the first half and the last, since the combined table puts the affixes after the roots.
+inline constexpr std::size_t sampled_rows = 1000;
+
+// Every column's demand for result: its widest first line over the sampled rows, padded by `padding`,
+// and its heading's width (heading_widths, one per column).
+std::vector<column_demand> measure_columns(const lexicon::table_view &result, text_widths &widths,
+    int padding, int average_char, std::span<const int> heading_widths);
 
 } // namespace ui

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "ui/details_window.h"
 
+#include "lexicon/match_spans.h"
+#include "lexicon/search.h"
+#include "ui/cell_painting.h"
 #include "ui/fonts.h"
 
 #include <QGuiApplication>
@@ -43,6 +46,7 @@ namespace {
         using QPlainTextEdit::QPlainTextEdit;
 
         bool has_cuts = false;
+        std::vector<qsizetype> word_cuts; ///< where in the text fill() began a block inside a word
 
     protected:
         QMimeData *createMimeDataFromSelection() const override
@@ -99,6 +103,8 @@ namespace {
                 if (long_paragraph) {
                     cursor.block().setUserState(at_space ? after_space : inside_word);
                     box->has_cuts = true;
+                    if (!at_space)
+                        box->word_cuts.push_back(start);
                 }
             }
         }
@@ -106,7 +112,7 @@ namespace {
         document->clearUndoRedoStacks();
     }
 
-    QPlainTextEdit *make_text_box(const QString &text, QWidget *parent)
+    details_box *make_text_box(const QString &text, QWidget *parent)
     {
         auto *box = new details_box(parent);
         box->setFont(lookup_font(10));
@@ -139,6 +145,47 @@ namespace {
         return box;
     }
 
+    // The most matched parts one box highlights: each is drawn on every paint of the box.
+    constexpr std::size_t most_highlights = 2'000;
+
+    // Highlights in box the parts of its text that the query matched, as the table does.
+    void highlight_matches(
+        details_box *box, const QString &text, const std::string &compared, lexicon::span_finder &finder)
+    {
+        const QByteArray original = text.toUtf8();
+        const std::string_view whole(original.constData(), static_cast<std::size_t>(original.size()));
+        const lexicon::found_spans found = lexicon::match_spans(finder, whole, compared,
+            lexicon::compared_form::lowercase, std::min(whole.size(), highlighted_bytes));
+        if (found.spans.empty())
+            return;
+        // A position in the text, as a position in the document: a block begun inside a word adds one.
+        // Asked in increasing order, so the UTF-16 count goes on from the last one.
+        std::size_t counted_bytes = 0;
+        qsizetype counted_units = 0;
+        const auto position = [&](std::size_t byte, bool end) {
+            for (; counted_bytes < byte; ++counted_bytes) {
+                const auto lead = static_cast<unsigned char>(whole[counted_bytes]);
+                if ((lead & 0xC0) != 0x80)
+                    counted_units += lead >= 0xF0 ? 2 : 1;
+            }
+            // A part that ends where a block begins ends before the break; one that begins there, after.
+            const auto cuts = end
+                ? std::lower_bound(box->word_cuts.begin(), box->word_cuts.end(), counted_units)
+                : std::upper_bound(box->word_cuts.begin(), box->word_cuts.end(), counted_units);
+            return static_cast<int>(counted_units + (cuts - box->word_cuts.begin()));
+        };
+        QTextCharFormat marked;
+        marked.setBackground(match_colour(box->palette(), false));
+        QList<QTextEdit::ExtraSelection> selections;
+        for (std::size_t i = 0; i < std::min(found.spans.size(), most_highlights); ++i) {
+            QTextCursor cursor(box->document());
+            cursor.setPosition(position(found.spans[i].begin, false));
+            cursor.setPosition(position(found.spans[i].end, true), QTextCursor::KeepAnchor);
+            selections.push_back({cursor, marked});
+        }
+        box->setExtraSelections(selections);
+    }
+
     int screen_height(const QWidget *owner)
     {
         const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
@@ -147,10 +194,20 @@ namespace {
 
 } // namespace
 
-details_window::details_window(QWidget *owner, const QStringList &names, const QStringList &texts)
+details_window::details_window(
+    QWidget *owner, const QStringList &names, const QStringList &texts, const field_matches &matches)
     : QWidget(owner, Qt::Window)
     , fields(new QWidget(this))
+    , kept_matches(matches)
 {
+    std::optional<lexicon::span_finder> finder;
+    if (!kept_matches.query.empty()) {
+        try {
+            finder = lexicon::make_span_finder(kept_matches.query);
+        } catch (const lexicon::search_error &) {
+            // A query that the search ran compiles; were it not to, nothing is highlighted.
+        }
+    }
     setObjectName(QStringLiteral("detail"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Entry Details"));
@@ -165,7 +222,10 @@ details_window::details_window(QWidget *owner, const QStringList &names, const Q
         label->setTextFormat(Qt::PlainText);
         label->setFont(lookup_font(10, true));
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        QPlainTextEdit *box = make_text_box(texts[i], fields);
+        details_box *box = make_text_box(texts[i], fields);
+        const auto field = static_cast<std::size_t>(i);
+        if (finder && field < kept_matches.compared.size() && kept_matches.compared[field])
+            highlight_matches(box, texts[i], *kept_matches.compared[field], *finder);
         label->setBuddy(box);
         box->setAccessibleName(names[i]); // the column, without the label's colon
         layout->addSpacing(5);

@@ -5,9 +5,25 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 class QScrollArea;
 
 namespace ui {
+
+// Where a search's query matched one entry, for the details window to highlight in its own copy: the
+// query, and for each field its text as the search compared it, or nothing for a field not searched.
+struct field_matches
+{
+    std::string query; ///< empty: nothing is highlighted
+    std::vector<std::optional<std::string>> compared;
+};
+
+// How far into a field the details window looks for matches, in bytes: a field of megabytes opens as
+// fast as one of a line, and every gloss of the lexicon is far shorter.
+inline constexpr std::size_t highlighted_bytes = 64 * 1024;
 
 // "Entry Details": every field of one result row under its column name. It keeps its own copies of the
 // texts, so later searches leave it alone; it is a top-level window owned by the main window and closes
@@ -18,13 +34,15 @@ class details_window : public QWidget
 
 public:
     // Pairs names with texts up to the shorter of the two lists.
-    details_window(QWidget *owner, const QStringList &names, const QStringList &texts);
+    details_window(QWidget *owner, const QStringList &names, const QStringList &texts,
+        const field_matches &matches = {});
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *fields;
+    field_matches kept_matches; ///< the window's own copy
     QScrollArea *scroll = nullptr; ///< only when the fields need more height than the screen has
 };
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/headings.h"
 
+#include "ui/results_model.h"
+
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QPainter>
@@ -49,11 +51,31 @@ void heading_style::drawControl(
     ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const
 {
     const auto *heading = qstyleoption_cast<const QStyleOptionHeader *>(option);
+    if (element == CE_HeaderSection && heading) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // The searched mark: a bar along the heading's foot, which leaves its text and font as they are.
+        const auto *headings = qobject_cast<const QHeaderView *>(widget);
+        if (headings && headings->model()
+            && headings->model()->headerData(heading->section, Qt::Horizontal, searched_role).toBool()) {
+            const QRect section = heading->rect;
+            painter->fillRect(QRect(section.left(), section.bottom() + 1 - searched_mark_height,
+                                  section.width(), searched_mark_height),
+                heading->palette.color(QPalette::Highlight));
+        }
+        return;
+    }
     if (element != CE_HeaderLabel || !heading) {
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    const QStringList lines = wrap_heading(heading->text, heading->fontMetrics, heading->rect.width());
+    const QPair<QString, int> key(heading->text, heading->rect.width());
+    auto known = wrapped.find(key);
+    if (known == wrapped.end()) {
+        if (wrapped.size() > 4096) // a table of thousands of columns; the next ones start afresh
+            wrapped.clear();
+        known = wrapped.insert(key, wrap_heading(heading->text, heading->fontMetrics, heading->rect.width()));
+    }
+    const QStringList lines = *known;
     if (lines.size() < 2) {
         QStyleOptionHeader one_line = *heading;
         one_line.text = lines.value(0);
@@ -77,7 +99,11 @@ void fit_heading_height(QHeaderView &headings)
     const QFontMetrics metrics = headings.fontMetrics();
     bool wraps = false;
     for (int section = 0; section < headings.count() && !wraps; ++section) {
+        // A label with no room shows nothing, and costs nothing to pass over: with thousands of columns
+        // only those that the screen has room for are measured.
         const int width = heading_label_width(headings, section);
+        if (width <= 0)
+            continue;
         wraps = metrics.horizontalAdvance(heading_text(headings, section)) > width
             && wrap_heading(heading_text(headings, section), metrics, width).size() > 1;
     }

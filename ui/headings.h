@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QHash>
+#include <QPair>
 #include <QProxyStyle>
 #include <QString>
 #include <QStringList>
@@ -28,7 +30,11 @@ QStringList wrap_heading(const QString &text, const QFontMetrics &metrics, int w
 // Whether wrap_heading loses part of text.
 bool heading_is_cut(const QString &text, const QFontMetrics &metrics, int width);
 
-// Draws the headings' labels wrapped and elided as wrap_heading says. Qt 6.4's own label is cut off
+// How high the bar is that marks a searched column's heading, in pixels.
+inline constexpr int searched_mark_height = 3;
+
+// Draws the headings' labels wrapped and elided as wrap_heading says, and a bar along the foot of each
+// heading whose column the last search searched (headerData's searched_role). Qt 6.4's own label is cut off
 // mid-letter: the style copies the heading into an option without an elide mode before drawing it.
 class heading_style : public QProxyStyle
 {
@@ -37,6 +43,11 @@ public:
 
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
         const QWidget *widget) const override;
+
+private:
+    /// wrap_heading's lines by text and width: the headings are drawn again after every search, mostly
+    /// with the same names at the same widths.
+    mutable QHash<QPair<QString, int>, QStringList> wrapped;
 };
 
 // The width a section's label is drawn in: the section less the style's margins.

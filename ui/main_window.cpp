@@ -3,6 +3,7 @@
 #include "ui/main_window.h"
 
 #include "lexicon/search.h"
+#include "ui/cell_painting.h"
 #include "ui/details_window.h"
 #include "ui/fonts.h"
 #include "ui/headings.h"
@@ -56,95 +57,11 @@ namespace {
         layout->addSpacing(pad);
     }
 
-    // The rows whose texts a column's need is measured on: all of a small result, else the first and the
-    // last of a large one, since the combined table puts the affixes after the roots.
-    constexpr std::size_t sampled_rows = 1000;
-
-    // A column whose texts are at most this many average characters wide is kept whole.
-    constexpr int short_text_chars = 10;
-
-    // The most a column of longer texts asks for, in average characters.
-    constexpr int reading_width_chars = 40;
-
-    // How many of a column's sampled texts, the longest in bytes, are laid out to find its widest.
-    constexpr std::size_t measured_lines = 24;
-
-    // How much of a cell's first line is measured, in code points: more than a column can show.
-    constexpr qsizetype measured_prefix = 300;
-
     // Space the table's style leaves on either side of a cell's text, and one pixel more: the advance is
     // rounded, and a text laid out a fraction wider than its column is elided.
     int cell_padding(const QTableView &tree)
     {
         return 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1) + 1;
-    }
-
-    std::string_view first_line(std::string_view text)
-    {
-        return text.substr(0, text.find('\n'));
-    }
-
-    // A column's demand from its widest text (padded; 0 when empty) and its heading's width. Forms, and
-    // columns of short texts such as abbreviations, are kept whole at their texts' width, or their
-    // heading's up to that of a short text where most rows fill them, so that "Affix" over "-t" is not cut
-    // to its first letter. The
-    // others need their widest text or heading, up to a comfortable reading width: with the needs in
-    // proportion to a single gloss of hundreds of characters, a column of them would leave the columns beside
-    // it at the floor.
-    column_demand column_need(
-        const std::string &name, int widest, int heading, int average_char, double filled)
-    {
-        if (widest == 0)
-            return {};
-        if (name == "Root" || name == "Affix" || widest <= short_text_chars * average_char) {
-            const int shown_heading = filled >= 0.5 ? std::min(heading, short_text_chars * average_char) : 0;
-            return {std::max(widest, shown_heading), true, -1, filled};
-        }
-        return {std::min(std::max(widest, heading), reading_width_chars * average_char), false, -1, filled};
-    }
-
-    std::vector<column_demand> measure_columns(const results_model &model, const QTableView &tree)
-    {
-        const lexicon::table_view &result = model.result();
-        const std::size_t rows = result.rows.size();
-        const QFontMetrics metrics = tree.fontMetrics();
-        const int padding = cell_padding(tree);
-        const QHeaderView &headings = *tree.horizontalHeader();
-        std::vector<column_demand> demands(result.columns.size());
-        std::vector<std::string_view> lines;
-        for (std::size_t column = 0; column < demands.size(); ++column) {
-            lines.clear();
-            const auto take = [&](std::size_t row) {
-                const std::string_view line = first_line(lexicon::cell_text(result, row, column));
-                if (!line.empty())
-                    lines.push_back(line);
-            };
-            if (rows <= sampled_rows) {
-                for (std::size_t row = 0; row < rows; ++row)
-                    take(row);
-            } else {
-                for (std::size_t row = 0; row < sampled_rows / 2; ++row)
-                    take(row);
-                for (std::size_t row = rows - sampled_rows / 2; row < rows; ++row)
-                    take(row);
-            }
-            // Laying out every sampled text would cost more than the search; the widest is among the
-            // longest few.
-            const auto longest =
-                lines.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), measured_lines));
-            std::partial_sort(
-                lines.begin(), longest, lines.end(), [](std::string_view a, std::string_view b) {
-                    return a.size() > b.size();
-                });
-            int widest = 0;
-            for (auto line = lines.begin(); line != longest; ++line)
-                widest = std::max(widest, metrics.horizontalAdvance(text_start(*line, measured_prefix)));
-            const double filled =
-                static_cast<double>(lines.size()) / static_cast<double>(std::min(rows, sampled_rows));
-            demands[column] = column_need(result.columns[column], widest > 0 ? widest + padding : 0,
-                headings.sectionSizeHint(static_cast<int>(column)), metrics.averageCharWidth(), filled);
-        }
-        return demands;
     }
 
     QLabel *make_label(const QString &text, const QString &name, QWidget *buddy, QWidget *parent)
@@ -218,6 +135,7 @@ main_window::main_window(const lexicon::loaded_lexicon &loaded)
     tree->setFont(lookup_font(10));
     model = new results_model(tree);
     tree->setModel(model);
+    tree->setItemDelegate(new cell_delegate(*model, tree));
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -252,6 +170,7 @@ main_window::main_window(const lexicon::loaded_lexicon &loaded)
     // columns off screen.
     headings->setMinimumSectionSize(1);
     column_floor = 3 * tree->fontMetrics().averageCharWidth() + cell_padding(*tree);
+    cell_widths = std::make_unique<text_widths>(QFontMetricsF(tree->font()));
     // A double-click on a heading's edge would fit the column to every one of its cells; on the headings
     // a double-click opens the details instead.
     disconnect(headings, &QHeaderView::sectionHandleDoubleClicked, tree, nullptr);
@@ -316,19 +235,25 @@ void main_window::search_entries()
         return;
     }
     const std::string category = category_combo->currentText().toStdString();
-    update_tree(lexicon::search_lexicon(tables.roots_df, tables.affixes_df, query, category));
+    lexicon::table_view results =
+        lexicon::search_lexicon(tables.roots_df, tables.affixes_df, query, category);
+    search_marks marks = marks_for(results, query);
+    update_tree(std::move(results), std::move(marks));
 }
 
-void main_window::update_tree(lexicon::table_view df)
+void main_window::update_tree(lexicon::table_view df, search_marks marks)
 {
     if (df.rows.empty()) {
         model->clear_rows();
+        // The headings stay, marked as this search chose: how a user learns what was searched.
+        model->show_marks(std::move(marks));
         show_message(this, QMessageBox::Information, QStringLiteral("No results"),
             QStringLiteral("No entries found."));
         return;
     }
-    model->show_rows(std::move(df));
-    demands = measure_columns(*model, *tree);
+    model->show_rows(std::move(df), std::move(marks));
+    demands.clear();
+    demands_measured = false;
     share_columns();
 }
 
@@ -344,21 +269,53 @@ void main_window::show_details()
     if (!focused.isValid())
         return;
     QStringList texts;
-    for (int column = 0; column < model->columnCount(); ++column)
+    field_matches matches;
+    matches.query = model->marks().query;
+    for (int column = 0; column < model->columnCount(); ++column) {
         texts.push_back(model->index(focused.row(), column).data(full_text_role).toString());
-    auto *detail = new details_window(this, model->headings(), texts);
+        matches.compared.push_back(model->is_searched(column)
+                ? std::optional<std::string>(model->compared_text(focused.row(), column))
+                : std::nullopt);
+    }
+    auto *detail = new details_window(this, model->headings(), texts, matches);
     detail->show();
 }
 
 void main_window::share_columns()
 {
-    if (demands.size() != static_cast<std::size_t>(model->columnCount()))
-        return;
-    const std::vector<int> widths = share_width(demands, tree->viewport()->width(), column_floor);
+    const auto columns = static_cast<std::size_t>(model->columnCount());
+    const int available = tree->viewport()->width();
+    QHeaderView *headings = tree->horizontalHeader();
+    // The needs are measured once a result's columns can have more than the floor: with more columns
+    // than that, they would not change a width.
+    if (!demands_measured && static_cast<double>(columns) * column_floor <= available) {
+        std::vector<int> heading_widths(columns);
+        for (std::size_t column = 0; column < columns; ++column) {
+            // The same few names come back search after search; each hint lays its heading out.
+            const QString &name = model->headings()[static_cast<qsizetype>(column)];
+            auto known = heading_hints.find(name);
+            if (known == heading_hints.end())
+                known = heading_hints.insert(name, headings->sectionSizeHint(static_cast<int>(column)));
+            heading_widths[column] = *known;
+        }
+        std::vector<column_demand> measured = measure_columns(model->result(), *cell_widths,
+            cell_padding(*tree), tree->fontMetrics().averageCharWidth(), heading_widths);
+        for (std::size_t column = 0; column < std::min(columns, demands.size()); ++column)
+            measured[column].held = demands[column].held;
+        demands = std::move(measured);
+        demands_measured = true;
+    }
+    demands.resize(columns);
+    const std::vector<int> widths = share_width(demands, available, column_floor);
     sharing_columns = true;
+    // Resized with its updates off, a heading does not work out where each section lies after each one,
+    // which over thousands of columns took seconds.
+    headings->setUpdatesEnabled(false);
     for (std::size_t column = 0; column < widths.size(); ++column)
-        tree->horizontalHeader()->resizeSection(static_cast<int>(column), widths[column]);
-    fit_heading_height(*tree->horizontalHeader());
+        headings->resizeSection(static_cast<int>(column), widths[column]);
+    headings->setUpdatesEnabled(true);
+    headings->viewport()->update();
+    fit_heading_height(*headings);
     sharing_columns = false;
 }
 
@@ -382,14 +339,19 @@ bool main_window::show_cell_tooltip(const QHelpEvent &help)
 {
     const QModelIndex index = tree->indexAt(help.pos());
     const QRect cell = tree->visualRect(index);
-    const QString shown = index.data().toString();
-    const bool cut = shown.contains(QLatin1Char('\n')) || shown.endsWith(QChar(0x2026))
-        || tree->fontMetrics().horizontalAdvance(shown) > cell.width() - cell_padding(*tree);
-    if (!index.isValid() || !cut) {
+    const shown_text shown =
+        fit_cell_text(index.data().toString(), tree->font(), cell_text_width(tree, cell.width()));
+    if (!index.isValid() || !shown.cut) {
         QToolTip::hideText();
         return true;
     }
-    QToolTip::showText(help.globalPos(), index.data(Qt::ToolTipRole).toString(), tree->viewport(), cell);
+    // A cut cell whose first match the table does not show: the tooltip shows the text around it.
+    const std::string_view whole = model->cell_text(index.row(), index.column());
+    const lexicon::found_spans found =
+        model->cell_matches(index.row(), index.column(), utf8_prefix_bytes(whole, shown.length));
+    const QString tip = found.spans.empty() && found.next ? plain_tooltip(whole, found.next->begin)
+                                                          : index.data(Qt::ToolTipRole).toString();
+    QToolTip::showText(help.globalPos(), tip, tree->viewport(), cell);
     return true;
 }
 
@@ -397,9 +359,11 @@ bool main_window::show_heading_tooltip(const QHelpEvent &help)
 {
     QHeaderView *headings = tree->horizontalHeader();
     const int section = headings->logicalIndexAt(help.pos());
+    // Every heading says how the last search read its query; without one, a cut heading gives its name.
     if (section < 0
-        || !heading_is_cut(model->headings().value(section), headings->fontMetrics(),
-            heading_label_width(*headings, section))) {
+        || (model->marks().query.empty()
+            && !heading_is_cut(model->headings().value(section), headings->fontMetrics(),
+                heading_label_width(*headings, section)))) {
         QToolTip::hideText();
         return true;
     }

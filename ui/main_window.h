@@ -5,9 +5,12 @@
 #include "lexicon/load.h"
 #include "lexicon/table.h"
 #include "ui/column_widths.h"
+#include "ui/results_model.h"
 
+#include <QHash>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -17,8 +20,6 @@ class QPushButton;
 class QTableView;
 
 namespace ui {
-
-class results_model;
 
 // The one main window: the search bar along the top and the results table below it. It reads the
 // loaded tables, which must outlive it.
@@ -32,7 +33,7 @@ public:
     // The handlers. Each may throw (an invalid pattern throws lexicon::search_error); the controls call
     // them through a guard that reports the error and carries on.
     void search_entries();
-    void update_tree(lexicon::table_view df);
+    void update_tree(lexicon::table_view df, search_marks marks = {});
     void clear_search();
     void show_details();
 
@@ -53,7 +54,10 @@ private:
     QPushButton *clear_btn;
     QTableView *tree;
     results_model *model;
-    std::vector<column_demand> demands; ///< of the columns shown, measured on their result
+    std::vector<column_demand> demands; ///< of the columns shown, measured on their result; empty until then
+    bool demands_measured = false; ///< false while a result has more columns than fit at the floor
+    std::unique_ptr<text_widths> cell_widths; ///< of the cells' font
+    QHash<QString, int> heading_hints; ///< the headings' own widths, by name
     int column_floor = 0; ///< about three average characters, in pixels
     bool sharing_columns = false; ///< set while the window itself resizes the columns
 };

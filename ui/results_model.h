@@ -2,12 +2,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lexicon/match_spans.h"
 #include "lexicon/table.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace ui {
 
@@ -25,8 +31,27 @@ inline constexpr qsizetype tooltip_prefix = 1000;
 // At most `limit` code points of a UTF-8 text, ended by "…" when cut.
 QString text_start(std::string_view text, qsizetype limit);
 
-// A tooltip that shows `text` as it is, never read as markup, wrapped, and cut to tooltip_prefix.
-QString plain_tooltip(std::string_view text);
+// A tooltip that shows `text` as it is, never read as markup, wrapped, and cut to tooltip_prefix; from
+// a little before byte `around` when that is given, after a "…".
+QString plain_tooltip(std::string_view text, std::size_t around = 0);
+
+// How many code points a tooltip shows before the part it is shown around.
+inline constexpr qsizetype tooltip_context = 100;
+
+// A heading's searched mark, as headerData gives it: true for a column that the last search searched.
+inline constexpr int searched_role = Qt::UserRole + 2;
+
+// What the last search chose, for the marks of where it matched: the headings of the searched columns,
+// the matched parts of their cells, and the tooltips that say how the query was read.
+struct search_marks
+{
+    std::string query; ///< the normalised query; empty: no marks (before a search, after Clear)
+    bool as_form = false; ///< read as an Ithkuil form (the form columns searched), else as a meaning
+    std::vector<std::string> searched; ///< the names of the searched columns
+};
+
+// What the last search chose in result: its query, how it was read and its searched columns.
+search_marks marks_for(const lexicon::table_view &result, const std::string &query);
 
 // What the results table shows: the columns of the last result and its rows. Rows are indices into the
 // loaded tables, which never change during the run, so a result of any size costs one index a row and
@@ -38,13 +63,28 @@ class results_model : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Each is one model reset.
-    void show_rows(lexicon::table_view result);
+    // Each is one model reset. Clearing the rows clears the marks with them.
+    void show_rows(lexicon::table_view result, search_marks marks = {});
     void clear_rows();
+
+    // The marks of a search that found no rows: the headings stay, and say what it searched.
+    void show_marks(search_marks marks);
 
     const QStringList &headings() const { return column_names; }
 
     const lexicon::table_view &result() const { return view; }
+
+    const search_marks &marks() const { return current_marks; }
+
+    bool is_searched(int column) const;
+
+    // A cell's whole text, and as the search compares it.
+    std::string_view cell_text(int row, int column) const;
+    std::string_view compared_text(int row, int column) const;
+
+    // Where the query matched a cell of a searched column (nothing in the others): the matches that
+    // begin before byte `limit` of its text, and the first one at or after it.
+    lexicon::found_spans cell_matches(int row, int column, std::size_t limit = std::string_view::npos) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -52,8 +92,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    void mark_columns();
+
     lexicon::table_view view;
     QStringList column_names;
+    search_marks current_marks;
+    std::vector<char> searched; ///< per column shown: its name is among current_marks.searched
+    mutable std::optional<lexicon::span_finder> finder; ///< compiled when a cell is first matched
+    /// Matches in cells so long that finding the one further on costs more than a paint should, found
+    /// once per result: key row << 32 | column, with the limit they were found for.
+    mutable std::unordered_map<std::uint64_t, std::pair<std::size_t, lexicon::found_spans>> long_cells;
 };
 
 } // namespace ui

@@ -89,4 +89,17 @@ TEST(table_view, a_subset_of_rows_reads_across_both_parts)
     EXPECT_EQ(lexicon::locate_row(view, 2).row, 0u);
 }
 
+TEST(table_view, folded_text_reads_the_lowercased_cell_across_both_parts)
+{
+    const lexicon::LexiconTable roots_df = lexicon::parse_csv("Root,Meaning\n-KŠT-,Light\n", "roots.csv");
+    const lexicon::LexiconTable affixes_df =
+        lexicon::parse_csv("Affix,Meaning\n-İ,SKY\n", "affixes_standard.csv");
+    const lexicon::table_view view = lexicon::combined_table(roots_df, affixes_df);
+    EXPECT_EQ(lexicon::folded_text(view, 0, 0), "-kšt-");
+    EXPECT_EQ(lexicon::folded_text(view, 0, 1), "light");
+    EXPECT_EQ(lexicon::folded_text(view, 1, 1), "sky");
+    EXPECT_EQ(lexicon::folded_text(view, 1, 2), "-i\u0307");
+    EXPECT_EQ(lexicon::folded_text(view, 0, 2), ""); // the roots lack the Affix column
+}
+
 } // namespace

@@ -63,6 +63,7 @@ private slots:
     void controls_report_names_and_roles();
     void every_focusable_control_has_a_name();
     void results_table_exposes_headings_and_cells();
+    void matched_parts_are_the_cells_description();
     void details_boxes_are_named_by_their_columns();
     void tab_reaches_the_controls_in_order_data();
     void tab_reaches_the_controls_in_order();
@@ -216,6 +217,25 @@ void accessibility_test::results_table_exposes_headings_and_cells()
             QCOMPARE(heading.first()->text(QAccessible::Name), headings[column]);
         }
     }
+}
+
+void accessibility_test::matched_parts_are_the_cells_description()
+{
+    // The cell's name stays its text; Qt 6.4 passes the model's description role on as the cell's
+    // description, which names the parts the query matched, in the searched columns only.
+    auto *entry = control<QLineEdit>(window.get(), "search_entry");
+    QTest::mouseClick(entry, Qt::LeftButton);
+    QTest::keyClicks(entry, QStringLiteral("letters"));
+    QTest::mouseClick(control<QPushButton>(window.get(), "search_btn"), Qt::LeftButton);
+    auto *tree = control<QTableView>(window.get(), "tree");
+    QCOMPARE(tree->model()->rowCount(), 3);
+    QAccessibleTableInterface *table = accessible(tree)->tableInterface();
+    QAccessibleInterface *meaning = table->cellAt(0, 1);
+    QCOMPARE(meaning->text(QAccessible::Name), QStringLiteral("čšž letters"));
+    QCOMPARE(meaning->text(QAccessible::Description), QStringLiteral("matched: letters"));
+    QAccessibleInterface *root = table->cellAt(0, 0);
+    QCOMPARE(root->text(QAccessible::Name), QStringLiteral("-ČŠŽ-"));
+    QCOMPARE(root->text(QAccessible::Description), QString());
 }
 
 void accessibility_test::details_boxes_are_named_by_their_columns()

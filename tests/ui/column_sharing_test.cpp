@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/csv_reader.h"
 #include "lexicon/load.h"
+#include "lexicon/search.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/cell_painting.h"
 #include "ui/main_window.h"
 #include "ui/results_model.h"
 
@@ -25,8 +27,9 @@
 #include <memory>
 #include <numeric>
 
-// How the results table shares its width out and serves its texts, checked against the rules rather than
-// against pixel counts: a column's need is measured here the way the rule defines it.
+// How the results table shares its width out and serves its texts, checked by what a person sees: which
+// cells the table cuts (by the same rule that draws them), which columns are wider than which, and that
+// every column stays on screen. No padding, floor or need is worked out here.
 
 namespace {
 
@@ -55,6 +58,36 @@ lexicon::loaded_lexicon make_tables(const QByteArray &roots, const QByteArray &a
         lexicon::parse_csv(affixes.toStdString(), "affixes_standard.csv")};
 }
 
+// The full lexicon's shape: its columns, forms like its own, glosses of its lengths, "water" in a few
+// meanings, and affixes whose General Meaning is their name or empty.
+lexicon::loaded_lexicon real_shape_tables()
+{
+    QByteArray roots = "Root,General Meaning,Stem 1 Gloss,Stem 2 Gloss,Stem 3 Gloss\n";
+    const char *const forms[] = {"-RNSKW-", "-RNSKY-", "-ŇSKŘ-", "-ŢL-", "-ŢKW-", "-NŠKW-", "-MSPŘ-", "-L-"};
+    int n = 0;
+    for (const char *form : forms) {
+        const QByteArray i = QByteArray::number(++n);
+        roots += QByteArray(form) + ",bird of kind " + i + " and its young,a bird that lives near water " + i
+            + ",\"a flock of birds, seen together over the wide water " + i
+            + "\",\"watercolor paint of the birds " + i + ", as painters of the north make it\"\n";
+    }
+    QByteArray affixes = "Affix,Affix Abbreviation,General Meaning";
+    for (int degree = 1; degree <= 9; ++degree)
+        affixes += ",Degree " + QByteArray::number(degree) + " Gloss";
+    affixes += "\n";
+    const char *const names[][3] = {{"-t", "DDM", "Deictic Demonstratives"}, {"-tř", "DDX", ""},
+        {"-tç", "OFF", "Path-oriented quasi-linear translative motion"}, {"-ţk", "WTR", "Water"},
+        {"-ţn", "WVS", ""}};
+    for (const auto &[form, abbreviation, meaning] : names) {
+        affixes += QByteArray(form) + "," + abbreviation + "," + meaning;
+        for (int degree = 1; degree <= 9; ++degree)
+            affixes += ",\"with X's orientational face facing toward the water, degree "
+                + QByteArray::number(degree) + "\"";
+        affixes += "\n";
+    }
+    return make_tables(roots, affixes);
+}
+
 // A table of `columns` columns, each of one short word.
 lexicon::loaded_lexicon wide_tables(int columns)
 {
@@ -79,6 +112,9 @@ private slots:
 
     void widths_follow_the_rule_data();
     void widths_follow_the_rule();
+    void the_full_lexicons_shape_reads_at_a_glance_data();
+    void the_full_lexicons_shape_reads_at_a_glance();
+    void a_hundred_thousand_columns_paint_only_what_the_screen_holds();
     void dragged_width_holds_until_the_next_result();
     void widths_stay_through_clear_and_no_results();
     void double_click_on_a_heading_edge_opens_details_and_fits_nothing();
@@ -90,16 +126,10 @@ private:
     void open_window(const lexicon::loaded_lexicon &loaded);
     void search(const QString &query, const QString &category);
 
-    struct demand
-    {
-        int width;
-        bool kept_whole;
-    };
-
     QList<int> widths() const;
-    demand need(int column) const;
-    int floor() const;
-    int padding() const;
+    ui::shown_text shown(int row, int column) const;
+    bool column_has_text(int column) const;
+    bool column_is_cut(int column) const;
     QString tooltip_at(QWidget *viewport, QPoint position);
 
     lexicon::loaded_lexicon tables;
@@ -149,38 +179,29 @@ QList<int> column_sharing_test::widths() const
     return found;
 }
 
-int column_sharing_test::padding() const
+// What the cell shows at its column's present width, by the rule the table draws it with.
+ui::shown_text column_sharing_test::shown(int row, int column) const
 {
-    return 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 1;
+    const QString text = tree->model()->index(row, column).data().toString();
+    return ui::fit_cell_text(text, tree->font(), ui::cell_text_width(tree, tree->columnWidth(column)));
 }
 
-int column_sharing_test::floor() const
+bool column_sharing_test::column_has_text(int column) const
 {
-    return 3 * tree->fontMetrics().averageCharWidth() + padding();
-}
-
-// The rule's need: the widest first line of the column's cells, padded; 0 for a column empty in every
-// row. A form, or a column of texts at most 10 average characters wide, is kept whole at that width;
-// any other column needs that or its heading's width, whichever is more, up to 40 average characters.
-column_sharing_test::demand column_sharing_test::need(int column) const
-{
-    const QAbstractItemModel *model = tree->model();
-    int widest = 0;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const QString line =
-            model->index(row, column).data(ui::full_text_role).toString().section(QLatin1Char('\n'), 0, 0);
-        if (!line.isEmpty())
-            widest = std::max(widest, tree->fontMetrics().horizontalAdvance(line.left(300)));
+    for (int row = 0; row < tree->model()->rowCount(); ++row) {
+        if (!tree->model()->index(row, column).data().toString().isEmpty())
+            return true;
     }
-    if (widest == 0)
-        return {0, false};
-    const int average = tree->fontMetrics().averageCharWidth();
-    const QString name = model->headerData(column, Qt::Horizontal).toString();
-    if (name == QLatin1String("Root") || name == QLatin1String("Affix") || widest + padding() <= 10 * average)
-        return {widest + padding(), true};
-    return {std::min(std::max(widest + padding(), tree->horizontalHeader()->sectionSizeHint(column)),
-                40 * average),
-        false};
+    return false;
+}
+
+bool column_sharing_test::column_is_cut(int column) const
+{
+    for (int row = 0; row < tree->model()->rowCount(); ++row) {
+        if (shown(row, column).cut)
+            return true;
+    }
+    return false;
 }
 
 void column_sharing_test::widths_follow_the_rule_data()
@@ -192,12 +213,13 @@ void column_sharing_test::widths_follow_the_rule_data()
     QTest::addColumn<QString>("case_of_the_rule"); // "fit", "no fit" or "below the floor"
 
     // Query, category, window width, case.
-    QTest::newRow("needs fit: each its need and a share of the rest") << 0 << "-"
-                                                                      << "Affixes" << 950 << "fit";
-    QTest::newRow("a root in All: the empty affix columns get the floor") << 0 << "human"
-                                                                          << "All" << 950 << "fit";
-    QTest::newRow("needs do not fit: forms whole, others shrink") << 0 << "-"
-                                                                  << "Roots" << 950 << "no fit";
+    QTest::newRow("needs fit: nothing is cut") << 0 << "-"
+                                               << "Affixes" << 950 << "fit";
+    QTest::newRow("a root in All: the empty affix columns are the narrowest") << 0 << "human"
+                                                                              << "All" << 950 << "fit";
+    QTest::newRow("needs do not fit: forms whole, the cut columns share fairly")
+        << 0 << "-"
+        << "Roots" << 950 << "no fit";
     QTest::newRow("no fit, with empty columns") << 0 << "chair"
                                                 << "All" << 950 << "no fit";
     QTest::newRow("too many columns even for the floor") << 200 << "-l-"
@@ -222,40 +244,149 @@ void column_sharing_test::widths_follow_the_rule()
     search(query, category);
     QVERIFY(tree->model()->rowCount() > 0);
 
-    const QList<int> shown = widths();
+    const QList<int> shown_widths = widths();
     const int available = tree->viewport()->width();
-    const int columns = static_cast<int>(shown.size());
+    const int columns = static_cast<int>(shown_widths.size());
     // Every column on screen, filling the table's width exactly, and nothing to scroll sideways.
-    QCOMPARE(std::accumulate(shown.begin(), shown.end(), 0), available);
+    QCOMPARE(std::accumulate(shown_widths.begin(), shown_widths.end(), 0), available);
     QCOMPARE(tree->horizontalScrollBar()->maximum(), 0);
     for (int column = 0; column < columns; ++column) {
-        QVERIFY(shown[column] > 0);
-        QVERIFY(tree->columnViewportPosition(column) + shown[column] <= available);
+        QVERIFY(shown_widths[column] > 0);
+        QVERIFY(tree->columnViewportPosition(column) + shown_widths[column] <= available);
     }
-    QCOMPARE(columns * floor() > available, case_of_the_rule == QLatin1String("below the floor"));
-    if (columns * floor() > available) {
-        const auto [narrowest, widest] = std::minmax_element(shown.begin(), shown.end());
+    if (case_of_the_rule == QLatin1String("below the floor")) {
+        const auto [narrowest, widest] = std::minmax_element(shown_widths.begin(), shown_widths.end());
         QVERIFY(*widest - *narrowest <= 1);
         return;
     }
 
-    int needs = 0;
-    for (int column = 0; column < columns; ++column)
-        needs += std::max(need(column).width, floor());
-    const bool fit = needs <= available;
-    QCOMPARE(fit, case_of_the_rule == QLatin1String("fit"));
+    const QAbstractItemModel *model = tree->model();
+    const auto name = [&](int column) {
+        return model->headerData(column, Qt::Horizontal).toString().toStdString();
+    };
+    int cut_columns = 0;
     for (int column = 0; column < columns; ++column) {
-        const demand wanted = need(column);
-        const QByteArray where = tree->model()->headerData(column, Qt::Horizontal).toString().toUtf8() + ": "
-            + QByteArray::number(shown[column]) + " px, needs " + QByteArray::number(wanted.width)
-            + ", floor " + QByteArray::number(floor());
-        if (wanted.width == 0)
-            QVERIFY2(std::abs(shown[column] - floor()) <= 1, where.constData());
-        else if (fit || wanted.kept_whole)
-            QVERIFY2(shown[column] >= std::max(wanted.width, floor()) - 1, where.constData());
-        else
-            QVERIFY2(shown[column] >= floor() - 1 && shown[column] < wanted.width, where.constData());
+        const QByteArray where =
+            QByteArray::fromStdString(name(column)) + ": " + QByteArray::number(shown_widths[column]) + " px";
+        // Forms are never cut while the window can hold them.
+        if (lexicon::is_form_column(name(column)))
+            QVERIFY2(!column_is_cut(column), where.constData());
+        // An empty column shows that it is there, and is not wider than any column with text.
+        if (!column_has_text(column)) {
+            for (int other = 0; other < columns; ++other) {
+                if (column_has_text(other))
+                    QVERIFY2(shown_widths[column] <= shown_widths[other], where.constData());
+            }
+        }
+        if (!column_is_cut(column))
+            continue;
+        ++cut_columns;
+        // Fair sharing: a cut column is at the common cap, so no column other than the forms is wider.
+        for (int other = 0; other < columns; ++other) {
+            if (!lexicon::is_form_column(name(other)))
+                QVERIFY2(shown_widths[column] >= shown_widths[other] - 1, where.constData());
+        }
     }
+    QCOMPARE(cut_columns == 0, case_of_the_rule == QLatin1String("fit"));
+}
+
+void column_sharing_test::the_full_lexicons_shape_reads_at_a_glance_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QSize>("window_size");
+    QTest::addColumn<QString>("check");
+
+    const QSize maximized(1920, 1080);
+    const QSize opened(950, 650);
+    QTest::newRow("water in All, maximized") << "water"
+                                             << "All" << maximized << "ten characters";
+    QTest::newRow("^-\u0163 in All, maximized") << "^-\u0163"
+                                                << "All" << maximized << "ten characters";
+    QTest::newRow("-t in Affixes: General Meaning as wide as a Degree") << "-t"
+                                                                        << "Affixes" << opened << "name";
+    QTest::newRow("bird in Roots: every form whole") << "bird"
+                                                     << "Roots" << opened << "forms whole";
+}
+
+void column_sharing_test::the_full_lexicons_shape_reads_at_a_glance()
+{
+    QFETCH(QString, query);
+    QFETCH(QString, category);
+    QFETCH(QSize, window_size);
+    QFETCH(QString, check);
+
+    window.reset();
+    tables = real_shape_tables();
+    open_window(tables);
+    window->resize(window_size);
+    QCoreApplication::processEvents();
+    search(query, category);
+    QVERIFY(tree->model()->rowCount() > 0);
+    const QAbstractItemModel *model = tree->model();
+    const int columns = model->columnCount();
+    const auto heading = [&](int column) {
+        return model->headerData(column, Qt::Horizontal).toString();
+    };
+    if (check == QLatin1String("ten characters")) {
+        // Every column with text shows at least ten characters of each cut cell, or the cell whole.
+        for (int column = 0; column < columns; ++column) {
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const ui::shown_text seen = shown(row, column);
+                const QString text = model->index(row, column).data().toString();
+                const qsizetype points = text.left(seen.length).toUcs4().size();
+                QVERIFY2(!seen.cut || points >= 10,
+                    qPrintable(heading(column) + QStringLiteral(": ") + text.left(seen.length)));
+            }
+        }
+    } else if (check == QLatin1String("name")) {
+        const int meaning = 2;
+        QCOMPARE(heading(meaning), QStringLiteral("General Meaning"));
+        for (int column = 3; column < columns; ++column) {
+            QVERIFY(heading(column).startsWith(QLatin1String("Degree")));
+            QVERIFY2(tree->columnWidth(meaning) >= tree->columnWidth(column),
+                qPrintable(QStringLiteral("%1 px beside %2 px")
+                               .arg(tree->columnWidth(meaning))
+                               .arg(tree->columnWidth(column))));
+        }
+    } else {
+        QCOMPARE(heading(0), QStringLiteral("Root"));
+        QStringList forms;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            forms.push_back(model->index(row, 0).data().toString());
+            QVERIFY2(!shown(row, 0).cut, qPrintable(forms.back()));
+        }
+        QVERIFY(forms.contains(QStringLiteral("-RNSKW-")));
+    }
+}
+
+void column_sharing_test::a_hundred_thousand_columns_paint_only_what_the_screen_holds()
+{
+    // Every column keeps its place, and the ones past the screen's pixels get none, after the first:
+    // the table's and the headings' paint walk the columns from the left edge to the right, so they
+    // walk at most as many as the table has pixels across.
+    window.reset();
+    tables = wide_tables(100'000);
+    open_window(tables);
+    search(QStringLiteral("-l-"), QStringLiteral("Roots"));
+    QCOMPARE(tree->model()->columnCount(), 100'000);
+    QCOMPARE(tree->model()->rowCount(), 1);
+    const int available = tree->viewport()->width();
+    const QHeaderView *headings = tree->horizontalHeader();
+    int total = 0;
+    int last_with_width = -1;
+    for (int column = 0; column < 100'000; ++column) {
+        const int width = headings->sectionSize(column);
+        total += width;
+        if (width > 0) {
+            QCOMPARE(last_with_width, column - 1);
+            last_with_width = column;
+        }
+    }
+    QCOMPARE(total, available);
+    QVERIFY(last_with_width < available);
+    QCOMPARE(headings->logicalIndexAt(available - 1), last_with_width);
+    QCOMPARE(tree->horizontalScrollBar()->maximum(), 0);
 }
 
 void column_sharing_test::dragged_width_holds_until_the_next_result()
@@ -349,8 +480,11 @@ void column_sharing_test::tooltips_show_cut_texts_as_plain_text_data()
     QTest::newRow("cut cell: its whole text") << 1 << 2 << QString::fromUtf8(long_gloss);
     QTest::newRow("markup is shown, not read")
         << 2 << 2 << QStringLiteral("<b>x</b> ") + QString::fromUtf8(long_gloss);
-    QTest::newRow("heading that fits: none") << -1 << 2 << "";
-    QTest::newRow("cut heading: its name") << -1 << 5 << "Notes";
+    QTest::newRow("heading: its name and how the search read the query")
+        << -1 << 2 << "Stem 1 Gloss\nNot searched: \u201C-\u201D is read as a form";
+    QTest::newRow("cut heading: its whole name")
+        << -1 << 5 << "Notes\nNot searched: \u201C-\u201D is read as a form";
+    QTest::newRow("searched heading") << -1 << 0 << "Root\nSearched for \u201C-\u201D as a form";
 }
 
 void column_sharing_test::tooltips_show_cut_texts_as_plain_text()
@@ -365,7 +499,7 @@ void column_sharing_test::tooltips_show_cut_texts_as_plain_text()
         tip = tooltip_at(tree->viewport(), tree->visualRect(tree->model()->index(row, column)).center());
     } else {
         QHeaderView *headings = tree->horizontalHeader();
-        if (!expected.isEmpty()) // the Notes column is empty: narrow enough to cut its heading
+        if (column == 5) // the Notes column is empty: narrow enough to cut its heading
             QVERIFY(headings->sectionSize(column) < headings->sectionSizeHint(column));
         const QPoint centre(headings->sectionViewportPosition(column) + headings->sectionSize(column) / 2,
             headings->viewport()->height() / 2);

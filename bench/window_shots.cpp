@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+// Pictures of the main window in a light and a dark palette: the program itself has no way to pick a
+// palette (the toolkit's platform theme does), so this opens the same window over a lexicon folder, types
+// each search into it as a person would, and saves the window as drawn. The scale comes from
+// QT_SCALE_FACTOR. Run by hand: window_shots LEXICON_DIR OUT_DIR
+#include "lexicon/load.h"
+#include "ui/main_window.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStyleFactory>
+
+#include <cstdio>
+
+namespace {
+
+// A dark palette of the kind desktops ship: light text on dark grey, a blue highlight.
+QPalette dark_palette()
+{
+    QPalette palette;
+    const QColor window(0x2d, 0x2d, 0x2d);
+    const QColor base(0x1e, 0x1e, 0x1e);
+    const QColor text(0xe6, 0xe6, 0xe6);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90));
+    palette.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Light, QColor(0x45, 0x45, 0x45));
+    palette.setColor(QPalette::Midlight, QColor(0x3a, 0x3a, 0x3a));
+    palette.setColor(QPalette::Mid, QColor(0x25, 0x25, 0x25));
+    palette.setColor(QPalette::Dark, QColor(0x1a, 0x1a, 0x1a));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    return palette;
+}
+
+struct shot
+{
+    const char *name;
+    const char *query;
+    const char *category;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: window_shots LEXICON_DIR OUT_DIR\n");
+        return 2;
+    }
+    const lexicon::load_result loaded = lexicon::load_lexicon(argv[1]);
+    if (!loaded.tables) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], loaded.failure.message.c_str());
+        return 1;
+    }
+    const QString out = QString::fromLocal8Bit(argv[2]);
+    const QString scale = qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")
+        ? QStringLiteral("1")
+        : qEnvironmentVariable("QT_SCALE_FACTOR");
+    const shot shots[] = {
+        {"water-all", "water", "All"}, {"t-all", "^-\u0163", "All"}, {"t-affixes", "-t", "Affixes"}};
+    const QSize sizes[] = {{950, 650}, {1920, 1080}};
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette light = QApplication::palette();
+    for (const bool dark : {false, true}) {
+        QApplication::setPalette(dark ? dark_palette() : light);
+        ui::main_window window(*loaded.tables);
+        window.show();
+        for (const QSize size : sizes) {
+            window.resize(size);
+            for (const shot &one : shots) {
+                window.findChild<QLineEdit *>(QStringLiteral("search_entry"))
+                    ->setText(QString::fromUtf8(one.query));
+                window.findChild<QComboBox *>(QStringLiteral("category_combo"))
+                    ->setCurrentText(QString::fromUtf8(one.category));
+                window.findChild<QPushButton *>(QStringLiteral("search_btn"))->click();
+                QCoreApplication::processEvents();
+                const QString file =
+                    QStringLiteral("%1/%2-%3-scale%4-%5.png")
+                        .arg(out, QString::fromLatin1(one.name),
+                            size.width() == 950 ? QStringLiteral("950x650") : QStringLiteral("1920x1080"),
+                            scale, dark ? QStringLiteral("dark") : QStringLiteral("light"));
+                if (!window.grab().save(file)) {
+                    std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+                    return 1;
+                }
+                std::printf("%s\n", qPrintable(file));
+            }
+        }
+    }
+    return 0;
+}
