@@ -21,6 +21,7 @@
 #include "lexicon/table.h"
 #include "lexicon/unicode_text.h"
 #include "tests/support/long_patterns.h"
+#include "tests/support/pcre2_handles.h"
 #include "tests/support/table_builder.h"
 
 #include <algorithm>
@@ -145,20 +146,19 @@ std::vector<std::string> chosen_columns(const std::vector<std::string> &columns,
     return chosen;
 }
 
-using lexicon::pcre2_deleter;
-using code_deleter = pcre2_deleter<pcre2_code_free>;
-using match_data_deleter = pcre2_deleter<pcre2_match_data_free>;
-using match_context_deleter = pcre2_deleter<pcre2_match_context_free>;
-using compile_context_deleter = pcre2_deleter<pcre2_compile_context_free>;
-using jit_stack_deleter = pcre2_deleter<pcre2_jit_stack_free>;
+using test_support::pcre2_code_ptr;
+using test_support::pcre2_compile_context_ptr;
+using test_support::pcre2_jit_stack_ptr;
+using test_support::pcre2_match_context_ptr;
+using test_support::pcre2_match_data_ptr;
 
 enum class verdict { match, no_match, unknown };
 
 struct oracle
 {
-    std::unique_ptr<pcre2_code, code_deleter> code;
-    std::unique_ptr<pcre2_match_data, match_data_deleter> match_data;
-    std::unique_ptr<pcre2_match_context, match_context_deleter> context;
+    pcre2_code_ptr code;
+    pcre2_match_data_ptr match_data;
+    pcre2_match_context_ptr context;
 
     verdict run(std::string_view subject) const
     {
@@ -189,9 +189,8 @@ bool jit_refuses_a_cell(const oracle &plain, const std::vector<const lexicon::Le
 {
     if (pcre2_jit_compile(plain.code.get(), PCRE2_JIT_COMPLETE) != 0)
         return false;
-    const std::unique_ptr<pcre2_match_context, match_context_deleter> context(
-        pcre2_match_context_create(nullptr));
-    const std::unique_ptr<pcre2_jit_stack, jit_stack_deleter> stack(
+    const pcre2_match_context_ptr context(pcre2_match_context_create(nullptr));
+    const pcre2_jit_stack_ptr stack(
         pcre2_jit_stack_create(lexicon::jit_stack_start, lexicon::jit_stack_max, nullptr));
     if (!context || !stack)
         return false;
@@ -285,8 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     PCRE2_SIZE error_offset = 0;
     oracle plain;
     // The options the search documents: UTF and UCP, and LF alone as the line end.
-    const std::unique_ptr<pcre2_compile_context, compile_context_deleter> compile_context(
-        pcre2_compile_context_create(nullptr));
+    const pcre2_compile_context_ptr compile_context(pcre2_compile_context_create(nullptr));
     if (!compile_context)
         return 0;
     pcre2_set_newline(compile_context.get(), PCRE2_NEWLINE_LF);

@@ -171,7 +171,7 @@ void launcher_test::start_from_the_menu_data()
     QTest::newRow("missing file: the program's own box, none added")
         << good_roots << missing << true << true << QString() << outcome::program_box << 2
         << QStringList {"^affixes_standard\\.csv: not found"} << QString();
-    QTest::newRow("no display: the line on stderr, as ever")
+    QTest::newRow("no display: the line on stderr only")
         << invalid_utf8_roots << good_affixes << false << true << QString() << outcome::exits_without_window
         << 1 << QStringList {"^" + bad_line + "$"} << QString();
     QTest::newRow("good lexicon: the window, no box")

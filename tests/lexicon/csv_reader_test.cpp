@@ -615,7 +615,7 @@ void cut_in_the_last_line(const std::filesystem::path &path, std::uintmax_t size
     std::filesystem::resize_file(path, size - 3);
 }
 
-// The same size, with a quote opened at the start: what was read and what is left no longer agree.
+// The same size, with a quote opened at the start: what was read and what is left disagree.
 void write_over_the_start(const std::filesystem::path &path, std::uintmax_t)
 {
     std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << "\"";

@@ -3,13 +3,14 @@
 #include "lexicon/pattern_plan.h"
 #include "lexicon/regex_engine.h"
 #include "lexicon/search.h"
+#include "lexicon/search_testing.h"
 #include "lexicon/unicode_text.h"
 #include "tests/lexicon/search_printers.h"
 #include "tests/support/case_name.h"
 #include "tests/support/long_patterns.h"
+#include "tests/support/pcre2_handles.h"
 #include "tests/support/table_builder.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,7 +18,6 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
-#include <pcre2.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -413,7 +413,7 @@ namespace {
             slow_case {"nested_plus_before_1500_words_after_an_empty_quote",
                 "\\Q\\E(a+)+(" + words_1500 + ")", match_strategy::per_cell, {{"", a_run_475_kb + " k"}}},
             // A group repeated forwards over 2 MB, which the match limit does not count: with a comment
-            // or as a conditional's branch, it still gets callouts, and one call no longer runs for
+            // or as a conditional's branch, it gets callouts all the same, and no one call runs for
             // seconds before the clock is read.
             slow_case {"1500_words_after_a_comment_repeated_over_2_mb",
                 "(?#words)(" + words_1500 + "|a|aa)* k", match_strategy::per_cell,
@@ -490,19 +490,18 @@ namespace {
     std::vector<std::uint32_t> reference_rows(const LexiconTable &roots, const LexiconTable &affixes,
         const std::string &query, std::string_view category)
     {
-        const std::unique_ptr<pcre2_compile_context, pcre2_deleter<pcre2_compile_context_free>> context(
-            pcre2_compile_context_create(nullptr));
+        const test_support::pcre2_compile_context_ptr context(pcre2_compile_context_create(nullptr));
         pcre2_set_newline(context.get(), PCRE2_NEWLINE_LF);
         int error = 0;
         PCRE2_SIZE offset = 0;
-        const pcre2_code_ptr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(query.data()), query.size(),
-            PCRE2_UTF | PCRE2_UCP, &error, &offset, context.get()));
+        const test_support::pcre2_code_ptr code(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(query.data()),
+            query.size(), PCRE2_UTF | PCRE2_UCP, &error, &offset, context.get()));
         EXPECT_NE(code, nullptr) << query;
         if (!code)
             return {};
-        const std::unique_ptr<pcre2_match_data, pcre2_deleter<pcre2_match_data_free>> match_data(
+        const test_support::pcre2_match_data_ptr match_data(
             pcre2_match_data_create_from_pattern(code.get(), nullptr));
-        const pcre2_match_context_ptr unbounded(pcre2_match_context_create(nullptr));
+        const test_support::pcre2_match_context_ptr unbounded(pcre2_match_context_create(nullptr));
         pcre2_set_match_limit(unbounded.get(), UINT32_MAX);
 
         const table_view view = table_for_category(roots, affixes, category);

@@ -428,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(cases, terminal_layout_test,
             B "-KŠT-" UNB "\n"
               "  General Meaning: chair/stool/throne\n"
               "  Stem 1 Gloss: \U0001FA91 a chair on an " R "İstanbul" UNR " cafe\u0301 terrace\n"},
-        // The emoji takes two columns, so " İstanbul" no longer fits the first line.
+        // The emoji takes two columns, so " İstanbul" does not fit on the first line.
         layout_case {"dotted_capital_i_at_40", {"i.stanbul"}, 40, {},
             B "-KŠT-" UNB "\n"
               "  General Meaning: chair/stool/throne\n"

@@ -143,7 +143,7 @@ void details_window_test::content_scrolls_only_past_the_screen_height()
 
     auto *scroll = detail->findChild<QScrollArea *>();
     if (fields_height != QLatin1String("past the screen")) {
-        // As before: no scrollbar of the window's own; what does not fit waits for a taller window.
+        // No scrollbar of the window's own; what does not fit waits for a taller window.
         QVERIFY(!scroll);
         QVERIFY(detail->findChildren<QScrollBar *>().size() == 2 * count); // the boxes' own only
         QCOMPARE(bottom_of_last() > 400, fields_height == QLatin1String("past the window"));

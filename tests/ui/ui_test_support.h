@@ -61,7 +61,7 @@ template <typename T> T *control(const QWidget *window, const char *name)
     return found;
 }
 
-// The "Entry Details" windows now shown, in the order the application lists its windows.
+// The "Entry Details" windows on the screen, in the order the application lists its windows.
 QList<QWidget *> details_windows();
 
 // Collects what is written to std::cerr while it lives.
