@@ -5,6 +5,7 @@
 #include "lexicon/search.h"
 #include "search_tool/formats.h"
 #include "tests/support/case_name.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,31 +31,7 @@ const std::string program = SEARCH_PROGRAM;
 const std::string examples = LOOKUP_SOURCE_DIR "/examples";
 const std::string layout_fixture = LOOKUP_SOURCE_DIR "/tests/data/terminal_layout";
 
-struct scratch_folder
-{
-    fs::path path;
-
-    scratch_folder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "program_test-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-
-    ~scratch_folder() { fs::remove_all(path); }
-
-    fs::path folder(const std::string &name) const
-    {
-        fs::create_directories(path / name);
-        return path / name;
-    }
-
-    fs::path file(const std::string &name, const std::string &content) const
-    {
-        fs::create_directories((path / name).parent_path());
-        std::ofstream(path / name, std::ios::binary) << content;
-        return path / name;
-    }
-};
+using test_support::scratch_folder;
 
 std::string read_file(const fs::path &path)
 {

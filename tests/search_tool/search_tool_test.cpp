@@ -10,6 +10,7 @@
 #include "search_tool/terminal_width.h"
 #include "search_tool/text_layout.h"
 #include "tests/support/case_name.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/table_builder.h"
 
 #include <gtest/gtest.h>
@@ -124,34 +125,19 @@ namespace {
 
     // Where the lexicon is read from
 
-    struct temporary_folder
+    // A folder inside places that holds a roots.csv.
+    std::filesystem::path with_roots(const test_support::scratch_folder &places, const std::string &folder)
     {
-        std::filesystem::path path;
-
-        explicit temporary_folder(const std::string &name)
-            : path(std::filesystem::temp_directory_path() / ("search_tool_test-" + name))
-        {
-            std::filesystem::remove_all(path);
-            std::filesystem::create_directories(path);
-        }
-
-        ~temporary_folder() { std::filesystem::remove_all(path); }
-
-        std::filesystem::path with_roots(const std::string &folder) const
-        {
-            std::filesystem::create_directories(path / folder);
-            std::ofstream(path / folder / "roots.csv") << "Root\n";
-            return path / folder;
-        }
-    };
+        return places.file(folder + "/roots.csv", "Root\n").parent_path();
+    }
 
     TEST(lexicon_folder_test, takes_the_first_place_that_holds_roots)
     {
-        const temporary_folder places("places");
+        const test_support::scratch_folder places;
         lexicon_places given {
             places.path / "work", places.path / "data", places.path / "home", places.path / "sample"};
         std::filesystem::create_directories(places.path / "work");
-        places.with_roots("sample");
+        with_roots(places, "sample");
         // Only the sample holds roots.csv: every place is tried, in order.
         folder_choice choice = choose_lexicon_folder(std::nullopt, given);
         EXPECT_EQ(choice.folder, places.path / "sample");
@@ -159,9 +145,9 @@ namespace {
             (std::vector<std::filesystem::path> {
                 places.path / "work", places.path / "data/ithkuil-lookup", places.path / "sample"}));
         // The user's folder, under XDG_DATA_HOME, or under HOME where that is unset or empty.
-        places.with_roots("data/ithkuil-lookup");
+        with_roots(places, "data/ithkuil-lookup");
         EXPECT_EQ(choose_lexicon_folder(std::nullopt, given).folder, places.path / "data/ithkuil-lookup");
-        places.with_roots("home/.local/share/ithkuil-lookup");
+        with_roots(places, "home/.local/share/ithkuil-lookup");
         given.xdg_data_home = "";
         EXPECT_EQ(choose_lexicon_folder(std::nullopt, given).folder,
             places.path / "home/.local/share/ithkuil-lookup");
@@ -169,7 +155,7 @@ namespace {
         EXPECT_EQ(choose_lexicon_folder(std::nullopt, given).folder,
             places.path / "home/.local/share/ithkuil-lookup");
         // The working folder first.
-        places.with_roots("work");
+        with_roots(places, "work");
         EXPECT_EQ(choose_lexicon_folder(std::nullopt, given).folder, places.path / "work");
         // A folder given is taken as it is.
         choice = choose_lexicon_folder(places.path / "elsewhere", given);

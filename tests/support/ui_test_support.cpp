@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/ui_test_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
