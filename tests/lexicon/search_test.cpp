@@ -373,6 +373,12 @@ namespace {
     const std::string words_1500 = lexicon::testing::six_letter_words(1500);
     const std::string a_run_20_kb_then_k = std::string(20'000, 'a') + " k";
 
+#ifdef LOOKUP_SANITIZED
+    constexpr bool built_with_sanitizers = true;
+#else
+    constexpr bool built_with_sanitizers = false;
+#endif
+
     class slow_search_test : public ::testing::TestWithParam<slow_case>
     {
     };
@@ -390,8 +396,12 @@ namespace {
             EXPECT_EQ(std::string(error.what()), "the search was stopped after 100 ms: simplify the pattern");
         }
         // Not a speed figure: a bound twenty times the budget, to tell a search stopped on time from one
-        // whose clock was read only after seconds of work.
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        // whose clock was read only after seconds of work. The sanitizers slow the work between two
+        // readings of the clock several times over, on a machine that may be busy, so there the bound
+        // would fail at random rather than on a fault.
+        if (!built_with_sanitizers) {
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        }
     }
 
     INSTANTIATE_TEST_SUITE_P(search_lexicon, slow_search_test,
