@@ -19,7 +19,8 @@ struct scratch_folder
 
     scratch_folder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ithkuil-lookup-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "ithkuil-lookup-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             throw std::system_error(errno, std::generic_category(), "mkdtemp " + pattern);
         path = pattern;
