@@ -35,6 +35,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace test_support;
+
 namespace {
 
 [[noreturn]] void fail(const char *what, std::size_t row = 0)
@@ -89,7 +91,7 @@ std::string expand_words(std::string_view raw)
 {
     if (!raw.starts_with('~'))
         return std::string(raw);
-    static const std::string words = lexicon::testing::six_letter_words(1500);
+    static const std::string words = test_support::six_letter_words(1500);
     std::string out;
     for (const char c : raw.substr(1)) {
         if (c == '@')
@@ -234,9 +236,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view category = categories[control % 4];
     const std::vector<std::string> roots_columns {"Root", "Meaning"};
     const std::vector<std::string> affixes_columns {"Affix", (control & 4) ? "Description" : "Meaning"};
-    lexicon::testing::cells_by_row roots_rows;
-    lexicon::testing::cells_by_row affixes_rows;
-    lexicon::testing::cells_by_row *filling = &roots_rows;
+    test_support::cells_by_row roots_rows;
+    test_support::cells_by_row affixes_rows;
+    test_support::cells_by_row *filling = &roots_rows;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
@@ -246,9 +248,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         else
             filling->push_back(row_cells(line, 2));
     }
-    const lexicon::LexiconTable roots_df = lexicon::testing::table_from_cells(roots_columns, roots_rows);
-    const lexicon::LexiconTable affixes_df =
-        lexicon::testing::table_from_cells(affixes_columns, affixes_rows);
+    const lexicon::LexiconTable roots_df = test_support::table_from_cells(roots_columns, roots_rows);
+    const lexicon::LexiconTable affixes_df = test_support::table_from_cells(affixes_columns, affixes_rows);
 
     const std::string query = lexicon::normalize_query(raw_query);
     // The window stops at an empty query with its "Info" box before any search.

@@ -16,10 +16,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+using namespace test_support;
+
 // The launcher as the menu entry starts it: installed under a scratch prefix, with the user's lexicon
 // folder in a scratch XDG_DATA_HOME, on a private X server (or with no display at all).
-
-using namespace startup_fixtures;
 
 namespace {
 

@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace test_support;
+
 namespace {
 
 using namespace std::string_literals;

@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace test_support;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -23,6 +23,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace test_support;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -56,8 +58,6 @@ std::string quoted(const std::string &text)
         result += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return result + "'";
 }
-
-using test_support::scratch_folder;
 
 // Runs the command from the build folder, as the README's command does, with words before it: settings
 // of the environment (e.g. "npm_config_registry=..."), or a program that runs it (strace).

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+using namespace test_support;
+
 // The real program, run as a person or a script runs it: in a folder, with an environment, its output
 // to files, to a pipe or to a pseudo-terminal.
 namespace {
@@ -30,8 +32,6 @@ namespace fs = std::filesystem;
 const std::string program = SEARCH_PROGRAM;
 const std::string examples = LOOKUP_SOURCE_DIR "/examples";
 const std::string layout_fixture = LOOKUP_SOURCE_DIR "/tests/data/terminal_layout";
-
-using test_support::scratch_folder;
 
 std::string read_file(const fs::path &path)
 {

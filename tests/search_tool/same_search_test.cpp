@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace test_support;
+
 // The same query and category, typed into the real window and given to the search program: both list
 // the same rows, with the same columns and cell texts, in the same order.
 

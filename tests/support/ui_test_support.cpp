@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QTest>
 
+namespace test_support {
+
 box_catcher::box_catcher()
 {
     connect(&poll, &QTimer::timeout, this, &box_catcher::close_open_box);
@@ -56,3 +58,5 @@ void verify_nothing_left(std::unique_ptr<box_catcher> &catcher)
         qWarning("unexpected box: %s / %s", qPrintable(box.title), qPrintable(box.text));
     QVERIFY2(unexpected.empty(), "a box showed that the test did not expect");
 }
+
+} // namespace test_support

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <vector>
 
+namespace test_support {
+
 // What a person saw in one modal box before closing it.
 struct box_record
 {
@@ -84,3 +86,5 @@ private:
     std::ostringstream text;
     std::streambuf *old;
 };
+
+} // namespace test_support

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <memory>
 
+using namespace test_support;
+
 // What a screen reader hears: names and roles through QAccessible, the table through its table interface,
 // and the keyboard path through the window. Accessibility cannot be switched on under the offscreen
 // platform with Qt's public API (QAccessible::isActive() stays false), so Qt sends the table's interface

@@ -25,6 +25,8 @@
 #include <memory>
 #include <numeric>
 
+using namespace test_support;
+
 // How the results table shares its width out and serves its texts, checked by what a person sees: which
 // cells the table cuts (by the same rule that draws them), which columns are wider than which, and that
 // every column stays on screen. No padding, floor or need is worked out here.

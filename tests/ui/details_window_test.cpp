@@ -15,6 +15,8 @@
 
 #include <memory>
 
+using namespace test_support;
+
 // The details window on its own: its boxes' scrollbars, when its content scrolls, and a text of megabytes.
 
 namespace {

@@ -21,6 +21,8 @@
 
 #include <memory>
 
+using namespace test_support;
+
 // Where the query matched, as a person sees it: the table's cells drawn as the style draws them but for
 // the matched parts of the searched columns, the headings' marks and tooltips, and the details window.
 // Pixels are compared with Qt's own delegate drawing the same cells, so no colour or place is assumed

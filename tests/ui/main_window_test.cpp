@@ -25,6 +25,8 @@
 
 #include <memory>
 
+using namespace test_support;
+
 namespace {
 
 const char *const roots_csv = "Root,Meaning,Stem 1\n"

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-using namespace startup_fixtures;
+using namespace test_support;
 
 class startup_test : public QObject
 {
