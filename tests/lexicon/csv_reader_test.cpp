@@ -552,9 +552,6 @@ struct change_case
 
 class changed_file_test : public testing::TestWithParam<change_case>
 {
-protected:
-    const test_support::scratch_folder scratch;
-    const std::filesystem::path folder = scratch.path;
 };
 
 TEST_P(changed_file_test, is_a_changed_file)
@@ -563,8 +560,8 @@ TEST_P(changed_file_test, is_a_changed_file)
     std::string contents = "Root,Meaning\n";
     for (int i = 0; contents.size() < c.rows_size; ++i)
         contents += "r" + std::to_string(i) + ",\"a meaning, " + std::to_string(i) + "\"\n";
-    const std::filesystem::path path = folder / "roots.csv";
-    std::ofstream(path, std::ios::binary) << contents;
+    const test_support::scratch_folder scratch;
+    const std::filesystem::path path = scratch.file("roots.csv", contents);
     // Written a moment ago, the file's times could equal those of a write that follows at once.
     std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(24));
     std::atomic<bool> changed {false};

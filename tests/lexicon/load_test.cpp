@@ -63,14 +63,13 @@ void write_file(const fs::path &path, const std::string &contents)
 
 class load_failure_test : public testing::TestWithParam<failure_case>
 {
-protected:
-    const test_support::scratch_folder scratch;
-    const fs::path folder = scratch.path;
 };
 
 TEST_P(load_failure_test, tells_missing_from_unreadable)
 {
     const failure_case &c = GetParam();
+    const test_support::scratch_folder scratch;
+    const fs::path &folder = scratch.path;
     c.make_folder(folder);
     const lexicon::load_result result = lexicon::load_lexicon(folder);
     EXPECT_FALSE(result.tables);
@@ -132,14 +131,13 @@ struct order_case
 
 class load_order_test : public testing::TestWithParam<order_case>
 {
-protected:
-    const test_support::scratch_folder scratch;
-    const fs::path folder = scratch.path;
 };
 
 TEST_P(load_order_test, affixes_file_never_opened)
 {
     const order_case &c = GetParam();
+    const test_support::scratch_folder scratch;
+    const fs::path &folder = scratch.path;
     c.make_roots(folder);
     const fs::path affixes = folder / "affixes_standard.csv";
     write_file(affixes, good_affixes);
