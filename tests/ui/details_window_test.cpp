@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/ui_test_support.h"
 #include "ui/details_window.h"
 
 #include <QApplication>
@@ -14,6 +14,8 @@
 #include <QTextCursor>
 
 #include <memory>
+
+using namespace test_support;
 
 // The details window on its own: its boxes' scrollbars, when its content scrolls, and a text of megabytes.
 
@@ -143,7 +145,7 @@ void details_window_test::content_scrolls_only_past_the_screen_height()
 
     auto *scroll = detail->findChild<QScrollArea *>();
     if (fields_height != QLatin1String("past the screen")) {
-        // As before: no scrollbar of the window's own; what does not fit waits for a taller window.
+        // No scrollbar of the window's own; what does not fit waits for a taller window.
         QVERIFY(!scroll);
         QVERIFY(detail->findChildren<QScrollBar *>().size() == 2 * count); // the boxes' own only
         QCOMPARE(bottom_of_last() > 400, fields_height == QLatin1String("past the window"));
