@@ -5,7 +5,7 @@
 // row count) or stops with a search_error (search_error=1, the message in the label). Either way the
 // time is what a person would wait.
 #include "bench/bench_support.h"
-#include "lexicon/search.h"
+#include "lexicon/search/search.h"
 #include "tests/support/long_patterns.h"
 #include "tests/support/table_builder.h"
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "bench/lexicon_generator.h"
 #include "lexicon/load.h"
-#include "lexicon/search.h"
+#include "lexicon/search/search.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>

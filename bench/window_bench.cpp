@@ -7,7 +7,7 @@
 // A second, small lexicon holds a 5 MB cell: the paint of its row, and the details window for it.
 #include "bench/bench_support.h"
 #include "lexicon/csv_reader.h"
-#include "lexicon/search.h"
+#include "lexicon/search/search.h"
 #include "ui/main_window.h"
 #include "ui/results_model.h"
 

@@ -4,9 +4,9 @@
 // that goes wrong (a crash, a sanitizer report, another exception, a hang) is a finding. A table that
 // parses is checked for internal consistency and compared with a deliberately naive reader, so that
 // the fast scanning paths cannot quietly shift a cell.
+#include "lexicon/base/table.h"
+#include "lexicon/base/unicode_text.h"
 #include "lexicon/csv_reader.h"
-#include "lexicon/table.h"
-#include "lexicon/unicode_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -16,10 +16,10 @@
 // A search text that starts with '~' stands for the rest of it with every '@' replaced by 1,500 words
 // joined by '|', a pattern too large for automatic callouts. The tables are built by the real CSV
 // reader, as loading builds them.
-#include "lexicon/regex_engine.h"
-#include "lexicon/search.h"
-#include "lexicon/table.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/table.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/regex_engine.h"
+#include "lexicon/search/search.h"
 #include "tests/support/long_patterns.h"
 #include "tests/support/pcre2_handles.h"
 #include "tests/support/table_builder.h"

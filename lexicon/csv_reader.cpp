@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/csv_reader.h"
 
+#include "lexicon/base/unicode_text.h"
 #include "lexicon/folded_columns.h"
 #include "lexicon/huge_pages.h"
-#include "lexicon/unicode_text.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/folded_columns.h"
 
+#include "lexicon/base/unicode_text.h"
 #include "lexicon/huge_pages.h"
-#include "lexicon/unicode_text.h"
 
 #include <algorithm>
 #include <atomic>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/unmarked_columns.h"
 
-#include "lexicon/match_spans.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/match_spans.h"
 
 #include <cstdint>
 #include <cstring>

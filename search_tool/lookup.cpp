@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: MIT
 #include "search_tool/lookup.h"
 
+#include "lexicon/base/unicode_text.h"
 #include "lexicon/csv_reader.h"
 #include "lexicon/folded_columns.h"
-#include "lexicon/search.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/search/search.h"
 #include "lexicon/unmarked_columns.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lexicon/base/table.h"
 #include "lexicon/load.h"
-#include "lexicon/match_spans.h"
-#include "lexicon/table.h"
+#include "lexicon/search/match_spans.h"
 #include "search_tool/arguments.h"
 
 #include <cstddef>

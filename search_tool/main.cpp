@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/csv_reader.h"
 #include "lexicon/load.h"
-#include "lexicon/search.h"
+#include "lexicon/search/search.h"
 #include "search_tool/arguments.h"
 #include "search_tool/formats.h"
 #include "search_tool/lexicon_folder.h"

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "search_tool/text_layout.h"
 
-#include "lexicon/search.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/search.h"
 #include "search_tool/terminal_width.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
-#include "lexicon/search.h"
+#include "lexicon/search/search.h"
 #include "ui/cell_painting.h"
 #include "ui/details_window.h"
 #include "ui/fonts.h"

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lexicon/base/table.h"
 #include "lexicon/load.h"
-#include "lexicon/table.h"
 #include "ui/column_widths.h"
 #include "ui/results_model.h"
 

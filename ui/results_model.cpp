@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/results_model.h"
 
-#include "lexicon/search.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/search.h"
 
 #include <algorithm>
 #include <unordered_set>

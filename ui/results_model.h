@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/match_spans.h"
-#include "lexicon/table.h"
+#include "lexicon/base/table.h"
+#include "lexicon/search/match_spans.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
+#include "lexicon/base/table.h"
+#include "lexicon/base/unicode_text.h"
 #include "lexicon/folded_columns.h"
-#include "lexicon/table.h"
-#include "lexicon/unicode_text.h"
 #include "tests/support/case_name.h"
 #include "tests/support/table_builder.h"
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/match_spans.h"
-#include "lexicon/search.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/match_spans.h"
+#include "lexicon/search/search.h"
 #include "tests/support/case_name.h"
 #include "tests/support/table_builder.h"
 

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/pattern_plan.h"
-#include "lexicon/regex_engine.h"
-#include "lexicon/search.h"
-#include "lexicon/search_testing.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/pattern_plan.h"
+#include "lexicon/search/regex_engine.h"
+#include "lexicon/search/search.h"
+#include "lexicon/search/search_testing.h"
 #include "tests/lexicon/search_printers.h"
 #include "tests/support/case_name.h"
 #include "tests/support/long_patterns.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/csv_reader.h"
 #include "lexicon/load.h"
-#include "lexicon/search.h"
+#include "lexicon/search/search.h"
 #include "search_tool/formats.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
 #include "lexicon/csv_reader.h"
-#include "lexicon/search.h"
+#include "lexicon/search/search.h"
 #include "search_tool/arguments.h"
 #include "search_tool/formats.h"
 #include "search_tool/lexicon_folder.h"

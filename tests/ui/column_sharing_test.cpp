@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/csv_reader.h"
 #include "lexicon/load.h"
-#include "lexicon/search.h"
+#include "lexicon/search/search.h"
 #include "tests/support/ui_test_support.h"
 #include "tests/support/window_driver.h"
 #include "ui/cell_painting.h"

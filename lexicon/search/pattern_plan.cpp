@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/pattern_plan.h"
+#include "lexicon/search/pattern_plan.h"
 
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
 
 #include <algorithm>
 

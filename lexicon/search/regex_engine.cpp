@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/regex_engine.h"
+#include "lexicon/search/regex_engine.h"
 
-#include "lexicon/pattern_plan.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/pattern_plan.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <algorithm>

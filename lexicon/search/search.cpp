@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/search.h"
+#include "lexicon/search/search.h"
 
-#include "lexicon/pattern_plan.h"
-#include "lexicon/regex_engine.h"
-#include "lexicon/search_testing.h"
-#include "lexicon/unicode_text.h"
-#include "lexicon/word_scan.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/pattern_plan.h"
+#include "lexicon/search/regex_engine.h"
+#include "lexicon/search/search_testing.h"
+#include "lexicon/search/word_scan.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/word_scan.h"
+#include "lexicon/search/word_scan.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/search_error.h"
+#include "lexicon/search/search_error.h"
 
 #include <chrono>
 #include <cstddef>

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/match_spans.h"
+#include "lexicon/search/match_spans.h"
 
-#include "lexicon/regex_engine.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/regex_engine.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/table.h"
+#include "lexicon/base/table.h"
 
 #include <algorithm>
 #include <numeric>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/search_error.h"
-#include "lexicon/table.h"
+#include "lexicon/base/table.h"
+#include "lexicon/search/search_error.h"
 
 #include <chrono>
 #include <cstddef>

@@ -3,7 +3,7 @@
 #pragma once
 
 // What the search offers its tests alone.
-#include "lexicon/pattern_plan.h"
+#include "lexicon/search/pattern_plan.h"
 
 #include <string_view>
 
