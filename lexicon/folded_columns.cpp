@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/folded_columns.h"
 
+#include "lexicon/base/byte_scan.h"
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/huge_pages.h"
 

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/unmarked_columns.h"
 
+#include "lexicon/base/byte_scan.h"
+#include "lexicon/base/compared_text.h"
 #include "lexicon/base/unicode_text.h"
-#include "lexicon/search/match_spans.h"
 
 #include <cstdint>
 #include <cstring>

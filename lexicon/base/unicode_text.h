@@ -84,12 +84,6 @@ inline code_point decode_utf8(const char *p)
         4};
 }
 
-/// Offset of the first byte of [p, p + n) that is not ASCII, or n. Needs no valid UTF-8.
-std::size_t non_ascii_offset(const char *p, std::size_t n);
-
-/// Lowercases the ASCII letters in [p, p + n) and leaves every other byte as it is. Needs no valid UTF-8.
-void lowercase_ascii_letters(char *p, std::size_t n);
-
 /// Number of Unicode code points.
 std::size_t code_point_count(std::string_view text);
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/search/pattern_plan.h"
 
+#include "lexicon/base/byte_scan.h"
 #include "lexicon/base/unicode_text.h"
 
 #include <algorithm>
@@ -113,11 +114,6 @@ namespace {
                 return words;
             begin = bar + 1;
         }
-    }
-
-    bool is_ascii_alnum(char c)
-    {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     }
 
     // True when whether the pattern matches at a place depends only on the characters it consumes there:

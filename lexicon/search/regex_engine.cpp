@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/search/regex_engine.h"
 
+#include "lexicon/base/byte_scan.h"
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/search/pattern_plan.h"
 
@@ -111,11 +112,6 @@ namespace {
             return 0;
         clock->expired = true;
         return PCRE2_ERROR_CALLOUT; // abandons the match; PCRE2 never returns this code of its own
-    }
-
-    bool is_ascii_word(char c)
-    {
-        return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     }
 
     std::string pcre2_message(int code)

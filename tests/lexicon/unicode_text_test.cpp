@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
+#include "lexicon/base/byte_scan.h"
 #include "lexicon/base/unicode_text.h"
 #include "tests/support/case_name.h"
 
