@@ -555,6 +555,10 @@ int main(int argc, char **argv)
 
     ui::main_window window(loaded);
     shared = controls_of(&window);
+    // LOOKUP_BENCH_WINDOW=1920x1050, say, for the searches in a window of that size.
+    const QStringList size = qEnvironmentVariable("LOOKUP_BENCH_WINDOW").split(QLatin1Char('x'));
+    if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
+        window.resize(size[0].toInt(), size[1].toInt());
     window.show();
     settle();
 
