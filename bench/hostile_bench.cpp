@@ -23,9 +23,9 @@ const lexicon::loaded_lexicon *tables = nullptr;
 const lexicon::LexiconTable &long_cell_table(bool two_mb)
 {
     static const lexicon::LexiconTable table =
-        lexicon::testing::table_from_cells({"Root", "Meaning"}, {{"ka", std::string(475'000, 'a') + " k"}});
+        test_support::table_from_cells({"Root", "Meaning"}, {{"ka", std::string(475'000, 'a') + " k"}});
     static const lexicon::LexiconTable table_2_mb =
-        lexicon::testing::table_from_cells({"Root", "Meaning"}, {{"ka", std::string(2'000'000, 'a') + " k"}});
+        test_support::table_from_cells({"Root", "Meaning"}, {{"ka", std::string(2'000'000, 'a') + " k"}});
     return two_mb ? table_2_mb : table;
 }
 
@@ -83,7 +83,7 @@ std::vector<hostile_case> hostile_cases()
     const auto words_2000 = word_alternation(words, 2000);
     const auto pairs_400 = pair_alternation(words, 400);
     const auto pairs_2000 = pair_alternation(words, 2000);
-    const auto six_1500 = lexicon::testing::six_letter_words(1500);
+    const auto six_1500 = test_support::six_letter_words(1500);
     return {
         {"(a+)+$", "(a+)+$"},
         {"(a|aa)*c", "(a|aa)*c"},

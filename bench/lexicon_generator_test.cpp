@@ -3,6 +3,7 @@
 #include "bench/lexicon_generator.h"
 #include "lexicon/load.h"
 #include "lexicon/search.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -30,14 +30,7 @@ std::string read_bytes(const fs::path &path)
 class GeneratedLexicon : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("lexicon_generator_test_" + std::to_string(getpid()));
-        fs::remove_all(folder_);
-        words_ = lexicon_bench::license_words();
-    }
-
-    void TearDown() override { fs::remove_all(folder_); }
+    void SetUp() override { words_ = lexicon_bench::license_words(); }
 
     lexicon::loaded_lexicon generate_and_load(
         const std::string &name, const lexicon_bench::lexicon_shape &shape)
@@ -48,7 +41,8 @@ protected:
         return result.tables ? std::move(*result.tables) : lexicon::loaded_lexicon {};
     }
 
-    fs::path folder_;
+    const test_support::scratch_folder scratch_;
+    const fs::path folder_ = scratch_.path;
     std::vector<std::string> words_;
 };
 

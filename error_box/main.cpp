@@ -11,7 +11,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.ithkuil_lookup.IthkuilLookup"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(LOOKUP_APP_ID));
     QCoreApplication::setApplicationName(QStringLiteral("ithkuil-lookup"));
     QFile input;
     QByteArray own_lines;

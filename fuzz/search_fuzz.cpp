@@ -21,6 +21,7 @@
 #include "lexicon/table.h"
 #include "lexicon/unicode_text.h"
 #include "tests/support/long_patterns.h"
+#include "tests/support/pcre2_handles.h"
 #include "tests/support/table_builder.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+using namespace test_support;
 
 namespace {
 
@@ -88,7 +91,7 @@ std::string expand_words(std::string_view raw)
 {
     if (!raw.starts_with('~'))
         return std::string(raw);
-    static const std::string words = lexicon::testing::six_letter_words(1500);
+    static const std::string words = test_support::six_letter_words(1500);
     std::string out;
     for (const char c : raw.substr(1)) {
         if (c == '@')
@@ -145,20 +148,19 @@ std::vector<std::string> chosen_columns(const std::vector<std::string> &columns,
     return chosen;
 }
 
-using lexicon::pcre2_deleter;
-using code_deleter = pcre2_deleter<pcre2_code_free>;
-using match_data_deleter = pcre2_deleter<pcre2_match_data_free>;
-using match_context_deleter = pcre2_deleter<pcre2_match_context_free>;
-using compile_context_deleter = pcre2_deleter<pcre2_compile_context_free>;
-using jit_stack_deleter = pcre2_deleter<pcre2_jit_stack_free>;
+using test_support::pcre2_code_ptr;
+using test_support::pcre2_compile_context_ptr;
+using test_support::pcre2_jit_stack_ptr;
+using test_support::pcre2_match_context_ptr;
+using test_support::pcre2_match_data_ptr;
 
 enum class verdict { match, no_match, unknown };
 
 struct oracle
 {
-    std::unique_ptr<pcre2_code, code_deleter> code;
-    std::unique_ptr<pcre2_match_data, match_data_deleter> match_data;
-    std::unique_ptr<pcre2_match_context, match_context_deleter> context;
+    pcre2_code_ptr code;
+    pcre2_match_data_ptr match_data;
+    pcre2_match_context_ptr context;
 
     verdict run(std::string_view subject) const
     {
@@ -189,9 +191,8 @@ bool jit_refuses_a_cell(const oracle &plain, const std::vector<const lexicon::Le
 {
     if (pcre2_jit_compile(plain.code.get(), PCRE2_JIT_COMPLETE) != 0)
         return false;
-    const std::unique_ptr<pcre2_match_context, match_context_deleter> context(
-        pcre2_match_context_create(nullptr));
-    const std::unique_ptr<pcre2_jit_stack, jit_stack_deleter> stack(
+    const pcre2_match_context_ptr context(pcre2_match_context_create(nullptr));
+    const pcre2_jit_stack_ptr stack(
         pcre2_jit_stack_create(lexicon::jit_stack_start, lexicon::jit_stack_max, nullptr));
     if (!context || !stack)
         return false;
@@ -235,9 +236,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view category = categories[control % 4];
     const std::vector<std::string> roots_columns {"Root", "Meaning"};
     const std::vector<std::string> affixes_columns {"Affix", (control & 4) ? "Description" : "Meaning"};
-    lexicon::testing::cells_by_row roots_rows;
-    lexicon::testing::cells_by_row affixes_rows;
-    lexicon::testing::cells_by_row *filling = &roots_rows;
+    test_support::cells_by_row roots_rows;
+    test_support::cells_by_row affixes_rows;
+    test_support::cells_by_row *filling = &roots_rows;
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         const std::string_view line = rest.substr(0, end);
@@ -247,9 +248,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         else
             filling->push_back(row_cells(line, 2));
     }
-    const lexicon::LexiconTable roots_df = lexicon::testing::table_from_cells(roots_columns, roots_rows);
-    const lexicon::LexiconTable affixes_df =
-        lexicon::testing::table_from_cells(affixes_columns, affixes_rows);
+    const lexicon::LexiconTable roots_df = test_support::table_from_cells(roots_columns, roots_rows);
+    const lexicon::LexiconTable affixes_df = test_support::table_from_cells(affixes_columns, affixes_rows);
 
     const std::string query = lexicon::normalize_query(raw_query);
     // The window stops at an empty query with its "Info" box before any search.
@@ -285,8 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     PCRE2_SIZE error_offset = 0;
     oracle plain;
     // The options the search documents: UTF and UCP, and LF alone as the line end.
-    const std::unique_ptr<pcre2_compile_context, compile_context_deleter> compile_context(
-        pcre2_compile_context_create(nullptr));
+    const pcre2_compile_context_ptr compile_context(pcre2_compile_context_create(nullptr));
     if (!compile_context)
         return 0;
     pcre2_set_newline(compile_context.get(), PCRE2_NEWLINE_LF);

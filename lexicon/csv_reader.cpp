@@ -410,8 +410,8 @@ namespace {
 
     // Appends to one column's text. Most fields are a few bytes long, and std::string::append, out of
     // line, cost more than the copy itself; so the room is made ahead of the writes and a short field is
-    // copied as one block. A block of 32 bytes holds most meanings, which left to memcpy made a 110 MB
-    // load take 166 ms where it now takes 150 (64 took 157). finish() cuts the text to what was written.
+    // copied as one block. A block of 32 bytes holds most meanings: a 110 MB load takes 150 ms so, 166 ms
+    // with those left to memcpy, 157 ms with blocks of 64. finish() cuts the text to what was written.
     struct column_writer
     {
         byte_buffer *text;

@@ -226,7 +226,7 @@ found_spans match_spans(span_finder &finder, std::string_view original, std::str
             found.stopped = true;
             break;
         }
-        if (rc == PCRE2_ERROR_NOMATCH)
+        if (rc == no_match)
             break;
         if (rc < 0) {
             found.stopped = true;

@@ -61,8 +61,4 @@ std::size_t skip_escape(std::string_view pattern, std::size_t i);
 /// such as a POSIX class, which is not worth parsing).
 std::size_t skip_class(std::string_view pattern, std::size_t i);
 
-/// The strategy search_lexicon takes for a normalised query; defined with the search, which asks the
-/// regex engine whether the pattern matches the empty text. Throws search_error for an invalid pattern.
-match_strategy match_strategy_for(std::string_view query);
-
 } // namespace lexicon

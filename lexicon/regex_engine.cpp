@@ -5,39 +5,59 @@
 #include "lexicon/pattern_plan.h"
 #include "lexicon/unicode_text.h"
 
+#define PCRE2_CODE_UNIT_WIDTH 8
 #include <algorithm>
+#include <pcre2.h>
 #include <string>
 #include <vector>
 
 namespace lexicon {
 
+static_assert(no_match == PCRE2_ERROR_NOMATCH);
+
+namespace {
+
+    template <auto FreeFunction> struct pcre2_deleter
+    {
+        void operator()(auto *object) const { FreeFunction(object); }
+    };
+
+    using pcre2_code_ptr = std::unique_ptr<pcre2_code, pcre2_deleter<pcre2_code_free>>;
+    using pcre2_match_context_ptr =
+        std::unique_ptr<pcre2_match_context, pcre2_deleter<pcre2_match_context_free>>;
+
+} // namespace
+
+struct compiled_pattern
+{
+    std::string_view pattern; // the caller's, kept for the variants compiled later
+    pcre2_code_ptr code;
+    bool jit = false;
+    // With automatic callouts, compiled the first time a match needs the clock read while it runs.
+    // Should that fail (a pattern near PCRE2's size limit, which callouts push over), the pattern is
+    // compiled for offset limits instead, so that it can be run a stretch of start places at a time.
+    pcre2_code_ptr guarded_code;
+    bool guarded_jit = false;
+    bool guarded_tried = false;
+    pcre2_code_ptr stretched_code;
+    bool stretched_jit = false;
+    std::unique_ptr<pcre2_match_data, pcre2_deleter<pcre2_match_data_free>> match_data;
+    pcre2_match_context_ptr plain_context;
+    pcre2_match_context_ptr full_context;
+    std::unique_ptr<pcre2_jit_stack, pcre2_deleter<pcre2_jit_stack_free>> jit_stack;
+};
+
+void compiled_pattern_deleter::operator()(compiled_pattern *pattern) const
+{
+    delete pattern;
+}
+
 namespace {
 
     using steady = std::chrono::steady_clock;
 
-    // PCRE2 restarts its match limit at every place a match is tried, and a counted step can itself scan
-    // to the end of the subject (a lookahead holding .* inside a repeated group) or try a thousand
-    // alternatives, so the limit alone bounds neither a call's time nor its steps: one call over a cell
-    // of 8,000 characters can run for minutes. Each pattern is therefore run in one of three ways.
-    //
-    // Plain: the pattern as it is, over a subject of at most plain_subject_max bytes from the start, with
-    // plain_match_limit steps per place. A call then costs at most places x steps x one scan of the
-    // subject, 256 x 64 x 256 characters: about 20 ms at 5 ns a character, twice what the slowest item
-    // measured on the development machine takes (\X, 2.4 ns). Ordinary patterns cost far less and need
-    // fewer than 64 steps per place (measured over the benchmark lexicon).
-    //
-    // Guarded: compiled with automatic callouts, which call back before every item, so the clock is read
-    // while the match runs and the match is abandoned once the search's time is up. A callout costs some
-    // 25 ns, so this serves only long subjects and places that need more than plain_match_limit steps,
-    // with the full match_limit. A pattern of a thousand words is too large for automatic callouts (they
-    // push it over PCRE2's size limit); it gets a callout before it and at the start of each group.
-    //
-    // Stretched, for a pattern that takes neither (\Q, recursion, subroutine calls): compiled for offset
-    // limits, and run a stretch of start places at a time with a limit on the steps at each, so that a
-    // call does at most stretch_steps steps, and the clock is read between calls. Where a place needs
-    // more steps, the stretch is tried again with more, as many more as the time left allows, up to
-    // match_limit. The JIT counts the steps that backtrack, not a group repeated forwards, so there the
-    // bound rests on the subject's length: (a thousand words|a|aa)* took 2.3 s over 475 KB in one call.
+    // Each pattern is run in one of three ways, plain, guarded or stretched, so that the clock bounds a
+    // call that the match limit alone does not: docs/regex_engine.md gives the reasons and the figures.
     constexpr std::uint32_t plain_match_limit = 64;
 
     // Between two callouts the matcher runs one item, at worst a scan of the rest of the subject (about
@@ -148,9 +168,9 @@ namespace {
         const auto *text = reinterpret_cast<PCRE2_SPTR>(subject.data());
         if (jit)
             return pcre2_jit_match(
-                code, text, subject.size(), start, PCRE2_NO_UTF_CHECK, compiled.match_data.get(), context);
+                code, text, subject.size(), start, PCRE2_NO_UTF_CHECK, compiled->match_data.get(), context);
         return pcre2_match(
-            code, text, subject.size(), start, PCRE2_NO_UTF_CHECK, compiled.match_data.get(), context);
+            code, text, subject.size(), start, PCRE2_NO_UTF_CHECK, compiled->match_data.get(), context);
     }
 
     // The length of the option letters ("i", "-x", "^s") at the start of text.
@@ -288,14 +308,14 @@ namespace {
     int run_stretched(
         compiled_query &compiled, std::string_view subject, std::size_t start, search_deadline &deadline)
     {
-        if (!compiled.stretched_code)
-            compiled.stretched_code =
-                compile_variant(compiled.pattern, PCRE2_USE_OFFSET_LIMIT, compiled.stretched_jit);
-        if (!compiled.stretched_code) // cannot happen for a pattern that compiled without the option
+        if (!compiled->stretched_code)
+            compiled->stretched_code =
+                compile_variant(compiled->pattern, PCRE2_USE_OFFSET_LIMIT, compiled->stretched_jit);
+        if (!compiled->stretched_code) // cannot happen for a pattern that compiled without the option
             return run(
-                compiled, compiled.code.get(), compiled.jit, compiled.full_context.get(), subject, start);
-        pcre2_match_context *context = compiled.full_context.get();
-        const bool whole = steers_its_start(compiled.pattern);
+                compiled, compiled->code.get(), compiled->jit, compiled->full_context.get(), subject, start);
+        pcre2_match_context *context = compiled->full_context.get();
+        const bool whole = steers_its_start(compiled->pattern);
         std::uint32_t limit = plain_match_limit;
         std::size_t places = stretch_steps / limit;
         for (;;) {
@@ -303,8 +323,8 @@ namespace {
             pcre2_set_match_limit(context, limit);
             pcre2_set_offset_limit(context, last);
             const auto began = steady::now();
-            const int rc =
-                run(compiled, compiled.stretched_code.get(), compiled.stretched_jit, context, subject, start);
+            const int rc = run(
+                compiled, compiled->stretched_code.get(), compiled->stretched_jit, context, subject, start);
             const auto took = std::max<steady::duration>(steady::now() - began, std::chrono::microseconds(1));
             deadline.check();
             if (rc == PCRE2_ERROR_NOMATCH && last < subject.size()) {
@@ -334,26 +354,26 @@ namespace {
     int run_guarded(
         compiled_query &compiled, std::string_view subject, std::size_t start, search_deadline &deadline)
     {
-        if (!compiled.guarded_tried) {
-            compiled.guarded_tried = true;
-            compiled.guarded_code =
-                compile_variant(compiled.pattern, PCRE2_AUTO_CALLOUT, compiled.guarded_jit);
-            if (!compiled.guarded_code) {
-                if (const std::string marked = with_group_callouts(compiled.pattern); !marked.empty())
-                    compiled.guarded_code = compile_variant(marked, 0, compiled.guarded_jit);
+        if (!compiled->guarded_tried) {
+            compiled->guarded_tried = true;
+            compiled->guarded_code =
+                compile_variant(compiled->pattern, PCRE2_AUTO_CALLOUT, compiled->guarded_jit);
+            if (!compiled->guarded_code) {
+                if (const std::string marked = with_group_callouts(compiled->pattern); !marked.empty())
+                    compiled->guarded_code = compile_variant(marked, 0, compiled->guarded_jit);
             }
         }
-        if (!compiled.guarded_code)
+        if (!compiled->guarded_code)
             return run_stretched(compiled, subject, start, deadline);
         callout_clock clock {deadline.end};
         clock.interval = static_cast<std::uint32_t>(
             std::clamp<std::size_t>(guarded_scan_budget / std::max<std::size_t>(subject.size() - start, 1), 1,
                 guarded_callout_interval));
         clock.countdown = clock.interval;
-        pcre2_match_context *context = compiled.full_context.get();
+        pcre2_match_context *context = compiled->full_context.get();
         pcre2_set_callout(context, check_clock, &clock);
         const int rc =
-            run(compiled, compiled.guarded_code.get(), compiled.guarded_jit, context, subject, start);
+            run(compiled, compiled->guarded_code.get(), compiled->guarded_jit, context, subject, start);
         pcre2_set_callout(context, nullptr, nullptr);
         if (clock.expired)
             deadline.stop();
@@ -384,26 +404,26 @@ void search_deadline::stop() const
 
 compiled_query compile_query(std::string_view query)
 {
-    compiled_query compiled;
-    compiled.pattern = query;
+    compiled_query compiled(new compiled_pattern);
+    compiled->pattern = query;
     int error = 0;
     PCRE2_SIZE offset = 0;
-    compiled.code = compile_pattern(query, 0, error, offset);
-    if (!compiled.code)
+    compiled->code = compile_pattern(query, 0, error, offset);
+    if (!compiled->code)
         throw search_error(
             "invalid search pattern at offset " + std::to_string(offset) + ": " + pcre2_message(error));
 
     // Without JIT (a pattern too large for it, or no executable memory) the interpreter serves, slower.
-    compiled.jit = pcre2_jit_compile(compiled.code.get(), PCRE2_JIT_COMPLETE) == 0;
+    compiled->jit = pcre2_jit_compile(compiled->code.get(), PCRE2_JIT_COMPLETE) == 0;
     // Only whether and where the whole match lies is ever read, so one pair of offsets suffices.
-    compiled.match_data.reset(pcre2_match_data_create(1, nullptr));
-    if (!compiled.match_data)
+    compiled->match_data.reset(pcre2_match_data_create(1, nullptr));
+    if (!compiled->match_data)
         throw std::bad_alloc();
-    compiled.jit_stack.reset(pcre2_jit_stack_create(jit_stack_start, jit_stack_max, nullptr));
-    if (!compiled.jit_stack)
+    compiled->jit_stack.reset(pcre2_jit_stack_create(jit_stack_start, jit_stack_max, nullptr));
+    if (!compiled->jit_stack)
         throw std::bad_alloc();
-    compiled.plain_context = match_context(plain_match_limit, compiled.jit_stack.get());
-    compiled.full_context = match_context(match_limit, compiled.jit_stack.get());
+    compiled->plain_context = match_context(plain_match_limit, compiled->jit_stack.get());
+    compiled->full_context = match_context(match_limit, compiled->jit_stack.get());
     return compiled;
 }
 
@@ -413,7 +433,7 @@ int find_match(
     const std::size_t span = subject.size() - start;
     if (span <= plain_subject_max) {
         const int rc =
-            run(compiled, compiled.code.get(), compiled.jit, compiled.plain_context.get(), subject, start);
+            run(compiled, compiled->code.get(), compiled->jit, compiled->plain_context.get(), subject, start);
         deadline.spend(plain_call_cost(span));
         if (rc != PCRE2_ERROR_MATCHLIMIT)
             return rc;
@@ -423,7 +443,7 @@ int find_match(
 
 match_bounds last_match(const compiled_query &compiled)
 {
-    const PCRE2_SIZE *match = pcre2_get_ovector_pointer(compiled.match_data.get());
+    const PCRE2_SIZE *match = pcre2_get_ovector_pointer(compiled->match_data.get());
     return {match[0], match[1]};
 }
 

@@ -2,14 +2,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/search.h"
+#include "lexicon/search_error.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <pcre2.h>
 #include <string_view>
 
 // How the search runs PCRE2: compiling a query, matching it within its limits and within the search's
@@ -46,41 +44,28 @@ struct search_deadline
     [[noreturn]] void stop() const;
 };
 
-template <auto FreeFunction> struct pcre2_deleter
+/// PCRE2's compiled query, the variants and the match state its costly matches need; its parts are
+/// known to regex_engine.cpp alone.
+struct compiled_pattern;
+
+struct compiled_pattern_deleter
 {
-    void operator()(auto *object) const { FreeFunction(object); }
+    void operator()(compiled_pattern *pattern) const;
 };
 
-using pcre2_code_ptr = std::unique_ptr<pcre2_code, pcre2_deleter<pcre2_code_free>>;
-using pcre2_match_context_ptr = std::unique_ptr<pcre2_match_context, pcre2_deleter<pcre2_match_context_free>>;
+/// A query compiled for matching.
+using compiled_query = std::unique_ptr<compiled_pattern, compiled_pattern_deleter>;
 
-/// A query compiled for matching, with the variants and state its costly matches need.
-struct compiled_query
-{
-    std::string_view pattern; // the caller's, kept for the variants compiled later
-    pcre2_code_ptr code;
-    bool jit = false;
-    // With automatic callouts, compiled the first time a match needs the clock read while it runs.
-    // Should that fail (a pattern near PCRE2's size limit, which callouts push over), the pattern is
-    // compiled for offset limits instead, so that it can be run a stretch of start places at a time.
-    pcre2_code_ptr guarded_code;
-    bool guarded_jit = false;
-    bool guarded_tried = false;
-    pcre2_code_ptr stretched_code;
-    bool stretched_jit = false;
-    std::unique_ptr<pcre2_match_data, pcre2_deleter<pcre2_match_data_free>> match_data;
-    pcre2_match_context_ptr plain_context;
-    pcre2_match_context_ptr full_context;
-    std::unique_ptr<pcre2_jit_stack, pcre2_deleter<pcre2_jit_stack_free>> jit_stack;
-};
+/// What find_match returns when the subject holds no match from its start place on.
+inline constexpr int no_match = -1;
 
 /// Compiles a normalised query (UTF, UCP, LF line ends). Throws search_error for an invalid pattern,
 /// with PCRE2's message and the offset of the fault. The query must outlive the result.
 compiled_query compile_query(std::string_view query);
 
 /// PCRE2's code for the first match in subject that starts at or after start: at least 0 for a match
-/// (its bounds in match_bounds), PCRE2_ERROR_NOMATCH, or the limit reached. Throws search_error once
-/// the deadline has passed, also while the match runs.
+/// (its bounds in match_bounds), no_match, or another negative code for a limit reached. Throws search_error
+/// once the deadline has passed, also while the match runs.
 int find_match(
     compiled_query &compiled, std::string_view subject, std::size_t start, search_deadline &deadline);
 

@@ -4,6 +4,7 @@
 
 #include "lexicon/pattern_plan.h"
 #include "lexicon/regex_engine.h"
+#include "lexicon/search_testing.h"
 #include "lexicon/unicode_text.h"
 #include "lexicon/word_scan.h"
 
@@ -123,7 +124,7 @@ namespace {
                     window_end = column.ends[next_row++];
             }
             const int rc = find_match(compiled, column.text.substr(0, window_end), pos, deadline);
-            if (rc == PCRE2_ERROR_NOMATCH) {
+            if (rc == no_match) {
                 pos = window_end;
                 row = next_row;
                 continue;

@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lexicon/search_error.h"
 #include "lexicon/table.h"
 
 #include <chrono>
 #include <cstddef>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,13 +16,6 @@ namespace lexicon {
 
 /// The characters whose presence marks a query as Ithkuil (UTF-8).
 inline constexpr std::string_view special_chars = "čšžřûîáàéíóúëäïöüʻ’ːˇ˘";
-
-/// A search that cannot run or finish: an invalid pattern (with PCRE2's message and offset), or a
-/// match that failed (match limit, JIT stack). Never reported as "no match".
-struct search_error : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
 
 /// True when text holds a character of special_chars, or is at most three code points long.
 ///

@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     // So the desktop matches every window, the start-up box's included, to the menu entry and its icon:
     // Wayland by the entry's id, X11 by the window class, which is the application name and the entry's
     // StartupWMClass.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.ithkuil_lookup.IthkuilLookup"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(LOOKUP_APP_ID));
     QCoreApplication::setApplicationName(QStringLiteral("ithkuil-lookup"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LOOKUP_VERSION));
     const ui::start_result started = ui::load_at_start(".");

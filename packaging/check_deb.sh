@@ -1,14 +1,14 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 # SPDX-License-Identifier: MIT
-# Builds the Debian package with tools/package-deb.sh and checks it without installing it: lintian, its
+# Builds the Debian package with packaging/build_deb.sh and checks it without installing it: lintian, its
 # file list against the install rules, that apt can resolve its Depends, the desktop files inside it, and
 # that the program and the launcher start from the unpacked package on the sample lexicon.
 # usage: packaging/check_deb.sh [CMake configure arguments]
 set -eu
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
-deb="$(sh tools/package-deb.sh "$@" | tail -n 1)"
+deb="$(sh packaging/build_deb.sh "$@" | tail -n 1)"
 echo "package: $deb"
 
 . "$top/tools/x_session.sh"
@@ -44,7 +44,7 @@ mkdir "$scratch/root"
 dpkg-deb -x "$deb" "$scratch/root"
 # Canonical, since the window's process is compared by the paths the kernel reports for it.
 root="$(readlink -f "$scratch/root")"
-id=org.ithkuil_lookup.IthkuilLookup
+id="$(sed -n 's/^set(LOOKUP_APP_ID \([^ )]*\))$/\1/p' CMakeLists.txt)"
 
 # The project's version shows in the package's Version, its file name, the metainfo and the changelog.
 version="$(sed -n 's/^project(.* VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)"

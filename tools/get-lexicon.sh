@@ -7,6 +7,9 @@ set -eu
 top="$(cd "$(dirname "$0")/.." && pwd)"
 echo "Setting up: Debian's packages, then the build of the check program…" >&2
 "$top/tools/setup-debian.sh" >/dev/null
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" --target ithkuil-lookup-check-lexicon >/dev/null
-exec "$top/build/lexicon_command/ithkuil-lookup-get-lexicon" "$@"
+# A build folder of its own, without the tests, so that it needs no test library and leaves build/ as
+# it was configured.
+build="$top/build-get-lexicon"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --target ithkuil-lookup-check-lexicon >/dev/null
+exec "$build/lexicon_command/ithkuil-lookup-get-lexicon" "$@"

@@ -1,19 +1,9 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 # SPDX-License-Identifier: MIT
-# Builds the Debian package into build-deb/ and prints its path (extra arguments go to CMake's configure
-# step). The package's build leaves out the tests and benchmarks, so it needs neither of their libraries.
+# Sets up, builds the Debian package into build-deb/ and prints its path (extra arguments go to CMake's
+# configure step).
 set -eu
 top="$(cd "$(dirname "$0")/.." && pwd)"
-cd "$top"
-tools/setup-debian.sh
-# Debian's hardening flags (stack protector, fortified calls, read-only relocations), as its own packages
-# are built with; "all" adds immediate binding to the read-only relocations.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B build-deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF -DLOOKUP_BENCHMARKS=OFF \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "$@" >/dev/null
-cmake --build build-deb
-rm -f build-deb/ithkuil-lookup_*.deb
-(cd build-deb && cpack -G DEB >/dev/null)
-ls "$top"/build-deb/ithkuil-lookup_*.deb
+"$top/tools/setup-debian.sh"
+exec sh "$top/packaging/build_deb.sh" "$@"

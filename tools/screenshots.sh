@@ -34,26 +34,12 @@ search() { # window scale query downs
     sleep 1.5
 }
 
-xvfb=""
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-
+. "$top/tools/x_session.sh"
 for scale in 1 2; do
     # A screen of 1920 x 1080 at either scale, so that the maximized window is that size.
-    display=":$((90 + $$ % 100))"
-    Xvfb "$display" -screen 0 $((1920 * scale))x$((1080 * scale))x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    xvfb=$!
-    export DISPLAY="$display"
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        xdotool getmouselocation >/dev/null 2>&1 && break
-        sleep 0.5
-    done
+    start_xvfb "$((1920 * scale))x$((1080 * scale))"
     (cd "$lexicon" && QT_SCALE_FACTOR="$scale" exec "$program") &
-    app=$!
+    tool_pid=$!
     window=$(xdotool search --sync --onlyvisible --name "Ithkuil" | head -n 1)
     xdotool windowmove "$window" 0 0
     sleep 1
@@ -69,11 +55,11 @@ for scale in 1 2; do
         search "$window" "$scale" -t 2
         import -window "$window" "$out/t-affixes-$size-scale$scale.png"
     done
-    kill "$app"
-    wait "$app" 2>/dev/null || true
-    app=""
-    kill "$xvfb"
-    wait "$xvfb" 2>/dev/null || true
-    xvfb=""
+    kill "$tool_pid"
+    wait "$tool_pid" 2>/dev/null || true
+    tool_pid=""
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
 done
 echo "wrote water-all-*, t-all-* and t-affixes-* at 950x650 and 1920x1080, scale 1 and 2, in $out"

@@ -7,7 +7,7 @@ set -eu
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
 tools/setup-debian.sh
-tools/check-format.sh
+tools/check_format.sh
 tools/build.sh "$@"
 ctest --test-dir build --output-on-failure --timeout 600
 sh packaging/check_deb.sh "$@"

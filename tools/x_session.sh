@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the scripts that start the real program on a private X server. It makes a scratch folder,
 # ends the program ($tool_pid, once set) and the server when the script exits, and offers:
-#   start_xvfb        starts Xvfb, exports DISPLAY; on failure prints the server's log and returns 1
+#   start_xvfb [WxH]  starts Xvfb (a screen of 1280x800 unless given), exports DISPLAY; on failure prints
+#                     the server's log and returns 1
 #   process_ended PID true once the process has ended, even while it waits as a zombie to be reaped
 scratch="$(mktemp -d)"
 xvfb_pid=""
@@ -25,7 +26,9 @@ trap 'exit 1' INT TERM
 # default the server resets when its last client leaves, and a program that connects during the reset
 # fails to start.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+    # Emptied first: a server started before in this session wrote its number there.
+    : >"$scratch/display"
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
     xvfb_pid=$!
     waited=0
     while [ ! -s "$scratch/display" ]; do

@@ -16,10 +16,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+using namespace test_support;
+
 // The launcher as the menu entry starts it: installed under a scratch prefix, with the user's lexicon
 // folder in a scratch XDG_DATA_HOME, on a private X server (or with no display at all).
-
-using namespace startup_fixtures;
 
 namespace {
 
@@ -171,7 +171,7 @@ void launcher_test::start_from_the_menu_data()
     QTest::newRow("missing file: the program's own box, none added")
         << good_roots << missing << true << true << QString() << outcome::program_box << 2
         << QStringList {"^affixes_standard\\.csv: not found"} << QString();
-    QTest::newRow("no display: the line on stderr, as ever")
+    QTest::newRow("no display: the line on stderr only")
         << invalid_utf8_roots << good_affixes << false << true << QString() << outcome::exits_without_window
         << 1 << QStringList {"^" + bad_line + "$"} << QString();
     QTest::newRow("good lexicon: the window, no box")

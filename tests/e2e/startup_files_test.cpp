@@ -8,10 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace test_support;
+
 // Each case starts lookup_tool in a fresh working folder on a private Xvfb display, so that a message
 // box or a window is a real X window the test can find (with xdotool) and close like a user would.
-
-using namespace startup_fixtures;
 
 namespace {
 

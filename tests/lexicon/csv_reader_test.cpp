@@ -3,6 +3,7 @@
 #include "lexicon/csv_reader.h"
 #include "lexicon/unicode_text.h"
 #include "tests/support/case_name.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+using namespace test_support;
 
 namespace {
 
@@ -271,47 +274,31 @@ TEST(parse_csv, stores_cells_column_by_column)
     EXPECT_EQ(table.cells[1].ends, (std::vector<std::uint32_t> {0, 1, 3}));
 }
 
+// The error line of reading path as roots.csv.
+std::string read_error(const std::filesystem::path &path)
+{
+    try {
+        lexicon::read_csv_file(path, "roots.csv");
+    } catch (const lexicon::csv_error &error) {
+        return error.what();
+    }
+    return "no error";
+}
+
 class temp_folder_test : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const testing::TestInfo *info = testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path()
-            / ("csv_reader_test_" + std::to_string(::getpid()) + "_" + info->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-
-    void TearDown() override
-    {
-        std::filesystem::permissions(
-            folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-        std::filesystem::remove_all(folder);
-    }
-
     std::filesystem::path write_file(const char *file_name, const std::string &contents)
     {
-        const std::filesystem::path path = folder / file_name;
-        std::ofstream(path, std::ios::binary) << contents;
-        return path;
-    }
-
-    std::string read_error(const std::filesystem::path &path)
-    {
-        try {
-            lexicon::read_csv_file(path, "roots.csv");
-        } catch (const lexicon::csv_error &error) {
-            return error.what();
-        }
-        return "no error";
+        return scratch.file(file_name, contents);
     }
 
     // What reading roots.csv gives as a named pipe into which a writer pours byte after byte for as long
     // as it is read.
     std::string outcome_of_an_endless_pipe(char byte);
 
-    std::filesystem::path folder;
+    const test_support::scratch_folder scratch;
+    const std::filesystem::path folder = scratch.path;
 };
 
 TEST_F(temp_folder_test, reads_a_file)
@@ -565,18 +552,6 @@ struct change_case
 
 class changed_file_test : public testing::TestWithParam<change_case>
 {
-protected:
-    void SetUp() override
-    {
-        folder = std::filesystem::temp_directory_path()
-            / ("csv_reader_test_" + std::to_string(::getpid()) + "_changed_" + GetParam().name);
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
-    std::filesystem::path folder;
 };
 
 TEST_P(changed_file_test, is_a_changed_file)
@@ -585,8 +560,8 @@ TEST_P(changed_file_test, is_a_changed_file)
     std::string contents = "Root,Meaning\n";
     for (int i = 0; contents.size() < c.rows_size; ++i)
         contents += "r" + std::to_string(i) + ",\"a meaning, " + std::to_string(i) + "\"\n";
-    const std::filesystem::path path = folder / "roots.csv";
-    std::ofstream(path, std::ios::binary) << contents;
+    const test_support::scratch_folder scratch;
+    const std::filesystem::path path = scratch.file("roots.csv", contents);
     // Written a moment ago, the file's times could equal those of a write that follows at once.
     std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(24));
     std::atomic<bool> changed {false};
@@ -615,7 +590,7 @@ void cut_in_the_last_line(const std::filesystem::path &path, std::uintmax_t size
     std::filesystem::resize_file(path, size - 3);
 }
 
-// The same size, with a quote opened at the start: what was read and what is left no longer agree.
+// The same size, with a quote opened at the start: what was read and what is left disagree.
 void write_over_the_start(const std::filesystem::path &path, std::uintmax_t)
 {
     std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << "\"";
@@ -643,30 +618,54 @@ const change_case change_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(changes, changed_file_test, testing::ValuesIn(change_cases), case_name {});
 
-TEST_F(temp_folder_test, errors_name_the_file_not_the_path)
+// A path that the reader cannot make a table of, and the line it reports, which names the file by the
+// name it was given, not by its path.
+struct unreadable_case
 {
-    EXPECT_EQ(read_error(write_file("x.csv", "A\n\"x\n")),
-        "roots.csv:2: unterminated quoted field (opened on line 2)");
-}
+    const char *name;
+    std::function<std::filesystem::path(const test_support::scratch_folder &)> make;
+    const char *error;
+    bool root_reads_it = false; ///< root reads a file whatever its permissions
+};
 
-TEST_F(temp_folder_test, a_folder_cannot_be_read)
+class unreadable_file_test : public testing::TestWithParam<unreadable_case>
 {
-    std::filesystem::create_directory(folder / "roots.csv");
-    EXPECT_EQ(read_error(folder / "roots.csv"), "roots.csv: cannot read: Is a directory");
-}
+};
 
-TEST_F(temp_folder_test, a_missing_file_cannot_be_read)
+TEST_P(unreadable_file_test, names_the_file_and_the_fault)
 {
-    EXPECT_EQ(read_error(folder / "roots.csv"), "roots.csv: cannot read: No such file or directory");
-}
-
-TEST_F(temp_folder_test, a_file_without_permission_cannot_be_read)
-{
-    if (::geteuid() == 0)
+    const unreadable_case &c = GetParam();
+    if (c.root_reads_it && ::geteuid() == 0)
         GTEST_SKIP() << "root reads any file";
-    const std::filesystem::path path = write_file("roots.csv", "A\nx\n");
-    std::filesystem::permissions(path, std::filesystem::perms::none);
-    EXPECT_EQ(read_error(path), "roots.csv: cannot read: Permission denied");
+    const test_support::scratch_folder scratch;
+    EXPECT_EQ(read_error(c.make(scratch)), c.error);
 }
+
+const unreadable_case unreadable_cases[] = {
+    {"a_fault_of_a_file_of_another_name",
+        [](const test_support::scratch_folder &scratch) {
+            return scratch.file("x.csv", "A\n\"x\n");
+        },
+        "roots.csv:2: unterminated quoted field (opened on line 2)"},
+    {"a_folder",
+        [](const test_support::scratch_folder &scratch) {
+            return scratch.folder("roots.csv");
+        },
+        "roots.csv: cannot read: Is a directory"},
+    {"a_missing_file",
+        [](const test_support::scratch_folder &scratch) {
+            return scratch.path / "roots.csv";
+        },
+        "roots.csv: cannot read: No such file or directory"},
+    {"a_file_without_permission",
+        [](const test_support::scratch_folder &scratch) {
+            const std::filesystem::path path = scratch.file("roots.csv", "A\nx\n");
+            std::filesystem::permissions(path, std::filesystem::perms::none);
+            return path;
+        },
+        "roots.csv: cannot read: Permission denied", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(unreadable, unreadable_file_test, testing::ValuesIn(unreadable_cases), case_name {});
 
 } // namespace

@@ -15,10 +15,9 @@
 #include <unicode/ucasemap.h>
 #include <vector>
 
-namespace {
+using namespace test_support;
 
-using lexicon::testing::cells_by_row;
-using lexicon::testing::table_from_cells;
+namespace {
 
 // ICU's lowercasing in the root locale, called directly: the reference that the lowercased columns,
 // with their ASCII blocks and their table of code points, must agree with.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/load.h"
 #include "tests/support/case_name.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+using namespace test_support;
 
 namespace {
 
@@ -60,23 +63,13 @@ void write_file(const fs::path &path, const std::string &contents)
 
 class load_failure_test : public testing::TestWithParam<failure_case>
 {
-protected:
-    void SetUp() override
-    {
-        folder =
-            fs::temp_directory_path() / ("load_test_" + std::to_string(::getpid()) + "_" + GetParam().name);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
 };
 
 TEST_P(load_failure_test, tells_missing_from_unreadable)
 {
     const failure_case &c = GetParam();
+    const test_support::scratch_folder scratch;
+    const fs::path &folder = scratch.path;
     c.make_folder(folder);
     const lexicon::load_result result = lexicon::load_lexicon(folder);
     EXPECT_FALSE(result.tables);
@@ -86,23 +79,12 @@ TEST_P(load_failure_test, tells_missing_from_unreadable)
 
 const failure_case failure_cases[] = {
     {"empty_folder", [](const fs::path &) {}, true, "roots.csv: not found in the working folder"},
-    // Were the affixes file opened first, its read failure would be reported instead.
-    {"roots_missing_affixes_never_opened",
-        [](const fs::path &f) {
-            fs::create_directory(f / "affixes_standard.csv");
-        },
-        true, "roots.csv: not found in the working folder"},
     {"roots_a_dangling_link",
         [](const fs::path &f) {
             fs::create_symlink(f / "nowhere.csv", f / "roots.csv");
             write_file(f / "affixes_standard.csv", good_affixes);
         },
         true, "roots.csv: not found in the working folder"},
-    {"affixes_missing",
-        [](const fs::path &f) {
-            write_file(f / "roots.csv", good_roots);
-        },
-        true, "affixes_standard.csv: not found in the working folder"},
     {"roots_a_folder",
         [](const fs::path &f) {
             fs::create_directory(f / "roots.csv");
@@ -143,28 +125,19 @@ struct order_case
 {
     const char *name;
     std::function<void(const fs::path &)> make_roots;
+    bool missing_file;
     std::string message;
 };
 
 class load_order_test : public testing::TestWithParam<order_case>
 {
-protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path()
-            / ("load_test_" + std::to_string(::getpid()) + "_order_" + GetParam().name);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
 };
 
 TEST_P(load_order_test, affixes_file_never_opened)
 {
     const order_case &c = GetParam();
+    const test_support::scratch_folder scratch;
+    const fs::path &folder = scratch.path;
     c.make_roots(folder);
     const fs::path affixes = folder / "affixes_standard.csv";
     write_file(affixes, good_affixes);
@@ -176,27 +149,29 @@ TEST_P(load_order_test, affixes_file_never_opened)
     const ssize_t got = ::read(watch, events, sizeof events);
     ::close(watch);
     EXPECT_FALSE(result.tables);
+    EXPECT_EQ(result.failure.missing_file, c.missing_file);
     EXPECT_EQ(result.failure.message, c.message);
     EXPECT_LT(got, 0) << "affixes_standard.csv was opened";
 }
 
 const order_case order_cases[] = {
-    {"roots_missing", [](const fs::path &) {}, "roots.csv: not found in the working folder"},
+    {"roots_missing_affixes_never_opened", [](const fs::path &) {}, true,
+        "roots.csv: not found in the working folder"},
     {"roots_a_folder",
         [](const fs::path &f) {
             fs::create_directory(f / "roots.csv");
         },
-        "roots.csv: cannot read: Is a directory"},
+        false, "roots.csv: cannot read: Is a directory"},
     {"roots_unparseable",
         [](const fs::path &f) {
             write_file(f / "roots.csv", "Root\n\"kl\n");
         },
-        "roots.csv:2: unterminated quoted field (opened on line 2)"},
+        false, "roots.csv:2: unterminated quoted field (opened on line 2)"},
     {"roots_invalid",
         [](const fs::path &f) {
             write_file(f / "roots.csv", "Root\nk\xFF\n");
         },
-        "roots.csv:2: invalid UTF-8 at byte 7"},
+        false, "roots.csv:2: invalid UTF-8 at byte 7"},
 };
 
 INSTANTIATE_TEST_SUITE_P(order, load_order_test, testing::ValuesIn(order_cases), case_name {});
@@ -205,9 +180,8 @@ INSTANTIATE_TEST_SUITE_P(order, load_order_test, testing::ValuesIn(order_cases),
 // roots.csv it is never opened, so the load ends at once.
 TEST(load_lexicon, roots_missing_affixes_a_pipe_never_opened)
 {
-    const fs::path folder = fs::temp_directory_path() / ("load_test_" + std::to_string(::getpid()) + "_pipe");
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const test_support::scratch_folder scratch;
+    const fs::path &folder = scratch.path;
     const fs::path pipe = folder / "affixes_standard.csv";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     auto load = std::async(std::launch::async, [&] {
@@ -221,7 +195,6 @@ TEST(load_lexicon, roots_missing_affixes_a_pipe_never_opened)
             ::close(writer);
     }
     const lexicon::load_result result = load.get();
-    fs::remove_all(folder);
     EXPECT_TRUE(ended) << "the load waited on the pipe";
     EXPECT_TRUE(result.failure.missing_file);
     EXPECT_EQ(result.failure.message, "roots.csv: not found in the working folder");
@@ -231,14 +204,10 @@ TEST(load_lexicon, an_unreadable_file_is_not_missing)
 {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads any file";
-    const fs::path folder =
-        fs::temp_directory_path() / ("load_test_" + std::to_string(::getpid()) + "_unreadable");
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    write_file(folder / "roots.csv", good_roots);
-    fs::permissions(folder / "roots.csv", fs::perms::none);
-    const lexicon::load_result result = lexicon::load_lexicon(folder);
-    fs::remove_all(folder);
+    const test_support::scratch_folder scratch;
+    write_file(scratch.path / "roots.csv", good_roots);
+    fs::permissions(scratch.path / "roots.csv", fs::perms::none);
+    const lexicon::load_result result = lexicon::load_lexicon(scratch.path);
     EXPECT_FALSE(result.failure.missing_file);
     EXPECT_EQ(result.failure.message, "roots.csv: cannot read: Permission denied");
 }

@@ -14,151 +14,147 @@
 #include <string>
 #include <vector>
 
+using namespace test_support;
+
 // The pieces a search whose columns and compared form the caller chooses is made of: a load that leaves
 // the columns as written, the columns lowercased or unmarked one by one, and the search over the columns
 // given.
-namespace lexicon {
-
 namespace {
 
-    using lexicon::testing::table_from_cells;
-    using texts = std::vector<std::string>;
+using namespace lexicon;
 
-    texts first_column(const table_view &view)
-    {
-        texts found;
-        for (std::size_t i = 0; i < view.rows.size(); ++i)
-            found.emplace_back(cell_text(view, i, 0));
-        return found;
-    }
+using texts = std::vector<std::string>;
 
-    // Forms of the real lexicon that differ only in their marks.
-    LexiconTable real_roots()
-    {
-        return table_from_cells({"Root", "General Meaning"},
-            {{"-ZV-", "common canine"}, {"-ŽV-", "good/beneficial"}, {"-ẒV-", "multiplication/division"},
-                {"-KŠT-", "chair/stool/throne"}, {"-KST-", "non-plant/animal eukaryote"},
-                {"-KSČ-", "freezer"}, {"-SV-", "eukaryotic life form"}, {"-ŠV-", "play/recreation"},
-                {"-LḐ-", "tree/shrub/bush"}, {"-LD-", "volatility/inertness"}});
-    }
+texts first_column(const table_view &view)
+{
+    texts found;
+    for (std::size_t i = 0; i < view.rows.size(); ++i)
+        found.emplace_back(cell_text(view, i, 0));
+    return found;
+}
 
-    LexiconTable real_affixes()
-    {
-        return table_from_cells({"Affix", "General Meaning"},
-            {{"-zk", ""}, {"-ẓk", ""}, {"-tk", "Indefinite position"}, {"-ţk", ""}, {"-lk", ""}, {"-ļk", ""},
-                {"-ck", "Dependent Circumstances"}, {"-çk", "Potential Food"}, {"-čk", ""}});
-    }
+// Forms of the real lexicon that differ only in their marks.
+LexiconTable real_roots()
+{
+    return table_from_cells({"Root", "General Meaning"},
+        {{"-ZV-", "common canine"}, {"-ŽV-", "good/beneficial"}, {"-ẒV-", "multiplication/division"},
+            {"-KŠT-", "chair/stool/throne"}, {"-KST-", "non-plant/animal eukaryote"}, {"-KSČ-", "freezer"},
+            {"-SV-", "eukaryotic life form"}, {"-ŠV-", "play/recreation"}, {"-LḐ-", "tree/shrub/bush"},
+            {"-LD-", "volatility/inertness"}});
+}
 
-    void unmark_forms(LexiconTable &table)
-    {
-        unmark_column(table.cells[0], 1);
-    }
+LexiconTable real_affixes()
+{
+    return table_from_cells({"Affix", "General Meaning"},
+        {{"-zk", ""}, {"-ẓk", ""}, {"-tk", "Indefinite position"}, {"-ţk", ""}, {"-lk", ""}, {"-ļk", ""},
+            {"-ck", "Dependent Circumstances"}, {"-çk", "Potential Food"}, {"-čk", ""}});
+}
 
-    struct unmarked_case
-    {
-        const char *name;
-        std::string query; // as the program matches it: the typed query without its marks
-        std::string category;
-        texts forms;
-    };
+void unmark_forms(LexiconTable &table)
+{
+    unmark_column(table.cells[0], 1);
+}
 
-    class unmarked_search_test : public ::testing::TestWithParam<unmarked_case>
-    {
-    };
+struct unmarked_case
+{
+    const char *name;
+    std::string query; // as the program matches it: the typed query without its marks
+    std::string category;
+    texts forms;
+};
 
-    TEST_P(unmarked_search_test, finds_every_form_with_or_without_marks)
-    {
-        LexiconTable roots = real_roots();
-        LexiconTable affixes = real_affixes();
-        unmark_forms(roots);
-        unmark_forms(affixes);
-        const table_view view = table_for_category(roots, affixes, GetParam().category);
-        const table_view found = search_in_columns(
-            roots, affixes, GetParam().query, GetParam().category, form_columns(view.columns));
-        EXPECT_EQ(first_column(found), GetParam().forms);
-        // The cells keep their marks: only the compared text lost them.
-        for (std::size_t i = 0; i < found.rows.size(); ++i)
-            EXPECT_EQ(cell_text(found, i, 0), GetParam().forms[i]);
-    }
+class unmarked_search_test : public ::testing::TestWithParam<unmarked_case>
+{
+};
 
-    INSTANTIATE_TEST_SUITE_P(cases, unmarked_search_test,
-        ::testing::Values(unmarked_case {"z_with_caron_or_dot", "^-zv-$", "Roots", {"-ZV-", "-ŽV-", "-ẒV-"}},
-            unmarked_case {"s_with_or_without_caron", "kst", "Roots", {"-KŠT-", "-KST-"}},
-            unmarked_case {"c_with_caron", "^-ksc-$", "Roots", {"-KSČ-"}},
-            unmarked_case {"d_with_cedilla", "^-ld-$", "Roots", {"-LḐ-", "-LD-"}},
-            unmarked_case {"z_with_dot_affix", "^-zk$", "Affixes", {"-zk", "-ẓk"}},
-            unmarked_case {"t_with_cedilla_affix", "^-tk$", "Affixes", {"-tk", "-ţk"}},
-            unmarked_case {"l_with_cedilla_affix", "^-lk$", "Affixes", {"-lk", "-ļk"}},
-            unmarked_case {"c_with_cedilla_or_caron_affix", "^-ck$", "Affixes", {"-ck", "-çk", "-čk"}},
-            unmarked_case {"roots_then_affixes", "^-s", "All", {"-SV-", "-ŠV-"}}),
-        case_name {});
+TEST_P(unmarked_search_test, finds_every_form_with_or_without_marks)
+{
+    LexiconTable roots = real_roots();
+    LexiconTable affixes = real_affixes();
+    unmark_forms(roots);
+    unmark_forms(affixes);
+    const table_view view = table_for_category(roots, affixes, GetParam().category);
+    const table_view found =
+        search_in_columns(roots, affixes, GetParam().query, GetParam().category, form_columns(view.columns));
+    EXPECT_EQ(first_column(found), GetParam().forms);
+    // The cells keep their marks: only the compared text lost them.
+    for (std::size_t i = 0; i < found.rows.size(); ++i)
+        EXPECT_EQ(cell_text(found, i, 0), GetParam().forms[i]);
+}
 
-    TEST(unmark_column_test, leaves_a_column_without_marks_or_capitals_shared)
-    {
-        // Missing cells first and last: nothing to copy from, for the sanitizers to watch.
-        LexiconTable table =
-            table_from_cells({"Meaning", "Notes"}, {{"", ""}, {"plain text", ""}, {"more", ""}});
-        unmark_column(table.cells[0], 1);
-        unmark_column(table.cells[1], 2);
-        EXPECT_TRUE(table.cells[0].folded.empty());
-        EXPECT_TRUE(table.cells[0].folded_ends.empty());
-        EXPECT_EQ(folded_text(table, 1, 0), "plain text");
-        EXPECT_EQ(folded_text(table, 2, 1), "");
-    }
+INSTANTIATE_TEST_SUITE_P(cases, unmarked_search_test,
+    ::testing::Values(unmarked_case {"z_with_caron_or_dot", "^-zv-$", "Roots", {"-ZV-", "-ŽV-", "-ẒV-"}},
+        unmarked_case {"s_with_or_without_caron", "kst", "Roots", {"-KŠT-", "-KST-"}},
+        unmarked_case {"c_with_caron", "^-ksc-$", "Roots", {"-KSČ-"}},
+        unmarked_case {"d_with_cedilla", "^-ld-$", "Roots", {"-LḐ-", "-LD-"}},
+        unmarked_case {"z_with_dot_affix", "^-zk$", "Affixes", {"-zk", "-ẓk"}},
+        unmarked_case {"t_with_cedilla_affix", "^-tk$", "Affixes", {"-tk", "-ţk"}},
+        unmarked_case {"l_with_cedilla_affix", "^-lk$", "Affixes", {"-lk", "-ļk"}},
+        unmarked_case {"c_with_cedilla_or_caron_affix", "^-ck$", "Affixes", {"-ck", "-çk", "-čk"}},
+        unmarked_case {"roots_then_affixes", "^-s", "All", {"-SV-", "-ŠV-"}}),
+    case_name {});
 
-    TEST(unmark_column_test, gives_each_cell_its_compared_text)
-    {
-        const texts cells {"-KŠT-", "İstanbul", "c\u030Cat", "ΟΔΟΣ", "\U0001F426 bird", "", "Ẓ and ẓ"};
-        LexiconTable table = table_from_cells(
-            {"Root"}, {{cells[0]}, {cells[1]}, {cells[2]}, {cells[3]}, {cells[4]}, {cells[5]}, {cells[6]}});
-        unmark_column(table.cells[0], 1);
-        for (std::size_t row = 0; row < cells.size(); ++row)
-            EXPECT_EQ(
-                folded_text(table, row, 0), compared_text(cells[row], compared_form::lowercase_unmarked))
-                << cells[row];
-    }
+TEST(unmark_column_test, leaves_a_column_without_marks_or_capitals_shared)
+{
+    // Missing cells first and last: nothing to copy from, for the sanitizers to watch.
+    LexiconTable table = table_from_cells({"Meaning", "Notes"}, {{"", ""}, {"plain text", ""}, {"more", ""}});
+    unmark_column(table.cells[0], 1);
+    unmark_column(table.cells[1], 2);
+    EXPECT_TRUE(table.cells[0].folded.empty());
+    EXPECT_TRUE(table.cells[0].folded_ends.empty());
+    EXPECT_EQ(folded_text(table, 1, 0), "plain text");
+    EXPECT_EQ(folded_text(table, 2, 1), "");
+}
 
-    TEST(search_in_columns_test, searches_the_columns_given_whatever_the_query_looks_like)
-    {
-        const LexiconTable roots = table_from_cells(
-            {"Root", "General Meaning"}, {{"-VSKL-", "box/carton"}, {"-L-", "human being, sun"}});
-        const LexiconTable affixes = table_from_cells({"Affix", "General Meaning"}, {{"-vskl", "sun"}});
-        const table_view all = table_for_category(roots, affixes, "All");
-        // "vskl" looks like English and "sun" like a form; here each is searched the other way.
-        EXPECT_EQ(first_column(search_in_columns(roots, affixes, "vskl", "All", form_columns(all.columns))),
-            (texts {"-VSKL-", ""}));
-        EXPECT_EQ(first_column(search_in_columns(roots, affixes, "sun", "All", meaning_columns(all.columns))),
-            (texts {"-L-", ""}));
-        EXPECT_EQ(
-            search_in_columns(roots, affixes, "vskl", "All", meaning_columns(all.columns)).rows.size(), 0U);
-        EXPECT_THROW(search_in_columns(roots, affixes, "(", "All", {}), search_error);
-    }
+TEST(unmark_column_test, gives_each_cell_its_compared_text)
+{
+    const texts cells {"-KŠT-", "İstanbul", "c\u030Cat", "ΟΔΟΣ", "\U0001F426 bird", "", "Ẓ and ẓ"};
+    LexiconTable table = table_from_cells(
+        {"Root"}, {{cells[0]}, {cells[1]}, {cells[2]}, {cells[3]}, {cells[4]}, {cells[5]}, {cells[6]}});
+    unmark_column(table.cells[0], 1);
+    for (std::size_t row = 0; row < cells.size(); ++row)
+        EXPECT_EQ(folded_text(table, row, 0), compared_text(cells[row], compared_form::lowercase_unmarked))
+            << cells[row];
+}
 
-    TEST(unlowercased_load_test, lowercasing_the_searched_columns_afterwards_gives_the_loaded_form)
-    {
-        // The sample lexicon: forms in capitals with marks, meanings in mixed case.
-        const std::string folder = LOOKUP_TEST_DATA "/../../examples";
-        const load_result lowercased = load_lexicon(folder);
-        load_result as_written = load_lexicon(folder, false);
-        ASSERT_TRUE(lowercased.tables && as_written.tables);
-        for (LexiconTable *table : {&as_written.tables->roots_df, &as_written.tables->affixes_df}) {
-            for (std::size_t column = 0; column < table->columns.size(); ++column) {
-                for (std::size_t row = 0; row < table->row_count; ++row)
-                    ASSERT_EQ(folded_text(*table, row, column), cell_text(*table, row, column));
-                fold_column(table->cells[column], column + 1);
-            }
+TEST(search_in_columns_test, searches_the_columns_given_whatever_the_query_looks_like)
+{
+    const LexiconTable roots = table_from_cells(
+        {"Root", "General Meaning"}, {{"-VSKL-", "box/carton"}, {"-L-", "human being, sun"}});
+    const LexiconTable affixes = table_from_cells({"Affix", "General Meaning"}, {{"-vskl", "sun"}});
+    const table_view all = table_for_category(roots, affixes, "All");
+    // "vskl" looks like English and "sun" like a form; here each is searched the other way.
+    EXPECT_EQ(first_column(search_in_columns(roots, affixes, "vskl", "All", form_columns(all.columns))),
+        (texts {"-VSKL-", ""}));
+    EXPECT_EQ(first_column(search_in_columns(roots, affixes, "sun", "All", meaning_columns(all.columns))),
+        (texts {"-L-", ""}));
+    EXPECT_EQ(search_in_columns(roots, affixes, "vskl", "All", meaning_columns(all.columns)).rows.size(), 0U);
+    EXPECT_THROW(search_in_columns(roots, affixes, "(", "All", {}), search_error);
+}
+
+TEST(unlowercased_load_test, lowercasing_the_searched_columns_afterwards_gives_the_loaded_form)
+{
+    // The sample lexicon: forms in capitals with marks, meanings in mixed case.
+    const std::string folder = LOOKUP_TEST_DATA "/../../examples";
+    const load_result lowercased = load_lexicon(folder);
+    load_result as_written = load_lexicon(folder, false);
+    ASSERT_TRUE(lowercased.tables && as_written.tables);
+    for (LexiconTable *table : {&as_written.tables->roots_df, &as_written.tables->affixes_df}) {
+        for (std::size_t column = 0; column < table->columns.size(); ++column) {
+            for (std::size_t row = 0; row < table->row_count; ++row)
+                ASSERT_EQ(folded_text(*table, row, column), cell_text(*table, row, column));
+            fold_column(table->cells[column], column + 1);
         }
-        const auto same = [](const LexiconTable &a, const LexiconTable &b) {
-            ASSERT_EQ(a.columns, b.columns);
-            ASSERT_EQ(a.row_count, b.row_count);
-            for (std::size_t column = 0; column < a.columns.size(); ++column)
-                for (std::size_t row = 0; row < a.row_count; ++row)
-                    EXPECT_EQ(folded_text(a, row, column), folded_text(b, row, column));
-        };
-        same(as_written.tables->roots_df, lowercased.tables->roots_df);
-        same(as_written.tables->affixes_df, lowercased.tables->affixes_df);
     }
+    const auto same = [](const LexiconTable &a, const LexiconTable &b) {
+        ASSERT_EQ(a.columns, b.columns);
+        ASSERT_EQ(a.row_count, b.row_count);
+        for (std::size_t column = 0; column < a.columns.size(); ++column)
+            for (std::size_t row = 0; row < a.row_count; ++row)
+                EXPECT_EQ(folded_text(a, row, column), folded_text(b, row, column));
+    };
+    same(as_written.tables->roots_df, lowercased.tables->roots_df);
+    same(as_written.tables->affixes_df, lowercased.tables->affixes_df);
+}
 
 } // namespace
-
-} // namespace lexicon

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+using namespace test_support;
+
 namespace {
 
 using grid = std::vector<std::vector<std::string>>;

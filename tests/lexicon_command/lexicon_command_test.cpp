@@ -3,6 +3,7 @@
 #include "lexicon/load.h"
 #include "lexicon/table.h"
 #include "tests/support/case_name.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+using namespace test_support;
 
 namespace fs = std::filesystem;
 
@@ -56,28 +59,11 @@ std::string quoted(const std::string &text)
     return result + "'";
 }
 
-class scratch_dir
-{
-public:
-    scratch_dir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "lexicon_command_test.XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-
-    ~scratch_dir() { fs::remove_all(path); }
-
-    scratch_dir(const scratch_dir &) = delete;
-    scratch_dir &operator=(const scratch_dir &) = delete;
-
-    fs::path path;
-};
-
 // Runs the command from the build folder, as the README's command does, with words before it: settings
 // of the environment (e.g. "npm_config_registry=..."), or a program that runs it (strace).
 command_result get_lexicon(const std::string &arguments, const std::string &environment = "")
 {
-    const scratch_dir streams;
+    const scratch_folder streams;
     const std::string command = environment + " " + quoted(GET_LEXICON_PATH) + " " + arguments + " >"
         + quoted((streams.path / "out").string()) + " 2>" + quoted((streams.path / "err").string());
     const int status = std::system(command.c_str());
@@ -273,7 +259,7 @@ std::map<std::string, std::string> kept_copies(const std::map<std::string, std::
 
 TEST(lexicon_command, converts_every_field_of_the_package_format)
 {
-    const scratch_dir target;
+    const scratch_folder target;
     const command_result result = get_lexicon(fixture_source() + " " + quoted(target.path));
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out,
@@ -377,7 +363,7 @@ class keeps_the_users_files : public testing::TestWithParam<user_files_case>
 TEST_P(keeps_the_users_files, replaces_only_what_it_wrote_itself)
 {
     const user_files_case &c = GetParam();
-    const scratch_dir target;
+    const scratch_folder target;
     set_up(c.state, target.path);
     if (testing::Test::HasFatalFailure())
         return;
@@ -487,7 +473,7 @@ struct silent_listener
 TEST_P(refuses_and_keeps_the_old_files, with_one_line_and_a_failure_status)
 {
     const failure_case &c = GetParam();
-    const scratch_dir scratch;
+    const scratch_folder scratch;
     const fs::path target = scratch.path / "lexicon";
     const fs::path package = scratch.path / "package";
     const fs::path hashes = scratch.path / "hashes";
@@ -659,7 +645,7 @@ class creates_nothing : public testing::TestWithParam<bad_source_case>
 TEST_P(creates_nothing, until_the_source_is_good)
 {
     const bad_source_case &c = GetParam();
-    const scratch_dir scratch;
+    const scratch_folder scratch;
     std::string source;
     switch (c.source) {
     case bad_source::none_there:
@@ -719,7 +705,7 @@ std::string in_scratch(const char *text, const fs::path &scratch)
 TEST_P(default_folder, follows_the_xdg_rule)
 {
     const default_folder_case &c = GetParam();
-    const scratch_dir scratch;
+    const scratch_folder scratch;
     const fs::path working = scratch.path / "working";
     fs::create_directory(working);
     std::string environment = "cd " + quoted(working.string()) + " && env -u XDG_DATA_HOME -u HOME";
@@ -754,7 +740,7 @@ INSTANTIATE_TEST_SUITE_P(lexicon_command, default_folder,
 // npm's cache and logs go to the command's temporary folder, which goes with them.
 TEST(lexicon_command, leaves_nothing_in_home_or_the_temporary_folder)
 {
-    const scratch_dir scratch;
+    const scratch_folder scratch;
     fs::create_directory(scratch.path / "home");
     fs::create_directory(scratch.path / "tmp");
     const command_result result = get_lexicon("",
@@ -783,7 +769,7 @@ class a_second_run : public testing::TestWithParam<second_run_case>
 TEST_P(a_second_run, while_another_holds_the_folder_says_so_and_changes_nothing)
 {
     const second_run_case &c = GetParam();
-    const scratch_dir scratch;
+    const scratch_folder scratch;
     const fs::path target = scratch.path / "new" / "lexicon";
     const fs::path pause_dir = scratch.path / "pause";
     const fs::path streams = scratch.path / "streams";
@@ -841,7 +827,7 @@ class a_run_killed_while_moving_files : public testing::TestWithParam<killed_cas
 TEST_P(a_run_killed_while_moving_files, is_undone_by_the_next_run_first)
 {
     const killed_case &c = GetParam();
-    const scratch_dir scratch;
+    const scratch_folder scratch;
     const fs::path target = scratch.path / "lexicon";
     const fs::path pause_dir = scratch.path / "pause";
     fs::create_directories(target);
@@ -920,7 +906,7 @@ TEST_P(a_failed_undo, keeps_every_copy_and_says_where_the_files_are)
 {
     const failed_undo_case &c = GetParam();
     ASSERT_EQ(std::system("command -v strace >/dev/null"), 0) << "strace is needed (tools/setup-debian.sh)";
-    const scratch_dir target;
+    const scratch_folder target;
     set_up(before::earlier_run_roots_edited, target.path);
     if (testing::Test::HasFatalFailure())
         return;
@@ -974,7 +960,7 @@ TEST(lexicon_command, converts_the_pinned_package_from_the_registry)
 {
     if (std::system("timeout 20 npm view @zsnout/ithkuil@0.1.122 version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "the npm registry cannot be reached";
-    const scratch_dir scratch;
+    const scratch_folder scratch;
     const fs::path home = scratch.path / "home";
     const fs::path folder = home / ".local" / "share" / "ithkuil-lookup";
     fs::create_directory(home);

@@ -5,6 +5,7 @@
 #include "lexicon/search.h"
 #include "search_tool/formats.h"
 #include "tests/support/case_name.h"
+#include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+using namespace test_support;
+
 // The real program, run as a person or a script runs it: in a folder, with an environment, its output
 // to files, to a pipe or to a pseudo-terminal.
 namespace {
@@ -29,32 +32,6 @@ namespace fs = std::filesystem;
 const std::string program = SEARCH_PROGRAM;
 const std::string examples = LOOKUP_SOURCE_DIR "/examples";
 const std::string layout_fixture = LOOKUP_SOURCE_DIR "/tests/data/terminal_layout";
-
-struct scratch_folder
-{
-    fs::path path;
-
-    scratch_folder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "program_test-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-
-    ~scratch_folder() { fs::remove_all(path); }
-
-    fs::path folder(const std::string &name) const
-    {
-        fs::create_directories(path / name);
-        return path / name;
-    }
-
-    fs::path file(const std::string &name, const std::string &content) const
-    {
-        fs::create_directories((path / name).parent_path());
-        std::ofstream(path / name, std::ios::binary) << content;
-        return path / name;
-    }
-};
 
 std::string read_file(const fs::path &path)
 {
@@ -428,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(cases, terminal_layout_test,
             B "-KŠT-" UNB "\n"
               "  General Meaning: chair/stool/throne\n"
               "  Stem 1 Gloss: \U0001FA91 a chair on an " R "İstanbul" UNR " cafe\u0301 terrace\n"},
-        // The emoji takes two columns, so " İstanbul" no longer fits the first line.
+        // The emoji takes two columns, so " İstanbul" does not fit on the first line.
         layout_case {"dotted_capital_i_at_40", {"i.stanbul"}, 40, {},
             B "-KŠT-" UNB "\n"
               "  General Meaning: chair/stool/throne\n"

@@ -2,19 +2,18 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/csv_reader.h"
 #include "lexicon/load.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/ui_test_support.h"
+#include "tests/support/window_driver.h"
 #include "ui/main_window.h"
 #include "ui/results_model.h"
 
-#include <QAbstractItemModelTester>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
 #include <memory>
+
+using namespace test_support;
 
 // The same query and category, typed into the real window and given to the search program: both list
 // the same rows, with the same columns and cell texts, in the same order.
@@ -51,11 +50,8 @@ void same_search_test::initTestCase()
 void same_search_test::init()
 {
     catcher = std::make_unique<box_catcher>();
-    window = std::make_unique<ui::main_window>(tables);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    auto *tree = control<QTableView>(window.get(), "tree");
-    new QAbstractItemModelTester(tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, tree);
+    QTableView *table = nullptr;
+    test_support::open_main_window(window, table, tables);
 }
 
 void same_search_test::cleanup()
@@ -67,18 +63,7 @@ void same_search_test::cleanup()
 
 rows_texts same_search_test::window_rows(const QString &query, const QString &category)
 {
-    auto *entry = control<QLineEdit>(window.get(), "search_entry");
-    QTest::mouseClick(entry, Qt::LeftButton);
-    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(entry, Qt::Key_Delete);
-    // A key each, its text as a keyboard layout or input method gives it: keyClicks takes Latin-1 only.
-    for (const char32_t c : query.toStdU32String())
-        QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
-    auto *combo = control<QComboBox>(window.get(), "category_combo");
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i < combo->findText(category); ++i)
-        QTest::keyClick(combo, Qt::Key_Down);
-    QTest::mouseClick(control<QPushButton>(window.get(), "search_btn"), Qt::LeftButton);
+    test_support::type_and_search(window.get(), query, category);
 
     const QAbstractItemModel *model = control<QTableView>(window.get(), "tree")->model();
     rows_texts rows;

@@ -10,6 +10,7 @@
 #include "search_tool/terminal_width.h"
 #include "search_tool/text_layout.h"
 #include "tests/support/case_name.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/table_builder.h"
 
 #include <gtest/gtest.h>
@@ -19,378 +20,357 @@
 #include <string>
 #include <vector>
 
-namespace search_tool {
+using namespace test_support;
 
 namespace {
 
-    using lexicon::testing::table_from_cells;
-    using texts = std::vector<std::string>;
+using namespace search_tool;
 
-    // The command line
+using texts = std::vector<std::string>;
 
-    struct argument_case
-    {
-        const char *name;
-        texts arguments;
-        std::string query;
-        std::string category;
-        direction way;
-        output_format format;
-    };
+// The command line
 
-    class arguments_test : public ::testing::TestWithParam<argument_case>
-    {
-    };
+struct argument_case
+{
+    const char *name;
+    texts arguments;
+    std::string query;
+    std::string category;
+    direction way;
+    output_format format;
+};
 
-    TEST_P(arguments_test, sets_aside_the_query_words)
-    {
-        const parsed_arguments parsed = parse_arguments(GetParam().arguments);
-        ASSERT_TRUE(parsed.request) << parsed.error;
-        EXPECT_EQ(parsed.request->query, GetParam().query);
-        EXPECT_EQ(parsed.request->category, GetParam().category);
-        EXPECT_EQ(parsed.request->way, GetParam().way);
-        EXPECT_EQ(parsed.request->format, GetParam().format);
+class arguments_test : public ::testing::TestWithParam<argument_case>
+{
+};
+
+TEST_P(arguments_test, sets_aside_the_query_words)
+{
+    const parsed_arguments parsed = parse_arguments(GetParam().arguments);
+    ASSERT_TRUE(parsed.request) << parsed.error;
+    EXPECT_EQ(parsed.request->query, GetParam().query);
+    EXPECT_EQ(parsed.request->category, GetParam().category);
+    EXPECT_EQ(parsed.request->way, GetParam().way);
+    EXPECT_EQ(parsed.request->format, GetParam().format);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, arguments_test,
+    ::testing::Values(argument_case {"words_joined_with_one_space", {"water", "buffalo"}, "water buffalo",
+                          "All", direction::by_look, output_format::text},
+        argument_case {"affix_form_after_a_category", {"--category", "affixes", "-ẓk"}, "-ẓk", "Affixes",
+            direction::by_look, output_format::text},
+        argument_case {
+            "short_option_letters_are_forms", {"-l"}, "-l", "All", direction::by_look, output_format::text},
+        argument_case {"words_before_and_after_options", {"-c", "--forms", "-t", "--format=json"}, "-c -t",
+            "All", direction::forms, output_format::json},
+        argument_case {"value_that_begins_with_a_dash", {"--category", "roots", "--meanings", "-h"}, "-h",
+            "Roots", direction::meanings, output_format::text},
+        argument_case {"options_end_at_two_dashes", {"--format", "csv", "--", "--forms", "x"}, "--forms x",
+            "All", direction::by_look, output_format::csv}),
+    case_name {});
+
+TEST(arguments_test, reads_every_option)
+{
+    const parsed_arguments parsed = parse_arguments(texts {
+        "--ignore-marks", "--lexicon", "-my dir", "--count", "--color", "never", "--format", "tsv", "kst"});
+    ASSERT_TRUE(parsed.request) << parsed.error;
+    EXPECT_TRUE(parsed.request->ignore_marks);
+    EXPECT_EQ(parsed.request->lexicon_folder, std::filesystem::path("-my dir"));
+    EXPECT_TRUE(parsed.request->count);
+    EXPECT_EQ(parsed.request->color, color_choice::never);
+    EXPECT_EQ(parsed.request->format, output_format::tsv);
+    EXPECT_FALSE(parse_arguments(texts {"x"}).request->lexicon_folder);
+}
+
+struct argument_error_case
+{
+    const char *name;
+    texts arguments;
+    std::string error; // a part of the message
+    bool usage;
+};
+
+class argument_errors_test : public ::testing::TestWithParam<argument_error_case>
+{
+};
+
+TEST_P(argument_errors_test, say_what_is_wrong)
+{
+    const parsed_arguments parsed = parse_arguments(GetParam().arguments);
+    EXPECT_FALSE(parsed.request);
+    EXPECT_TRUE(parsed.print.empty());
+    EXPECT_NE(parsed.error.find(GetParam().error), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.usage, GetParam().usage);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, argument_errors_test,
+    ::testing::Values(argument_error_case {"no_query", {"--forms"}, "no query given", true},
+        argument_error_case {"nothing_at_all", {}, "no query given", true},
+        argument_error_case {"unknown_option", {"--colour", "x"}, "unknown option --colour", true},
+        argument_error_case {"unknown_category", {"--category", "verbs", "x"}, "verbs", true},
+        argument_error_case {"unknown_format", {"--format=xml", "x"}, "xml", true},
+        argument_error_case {"both_directions", {"--forms", "--meanings", "x"}, "exclude each other", true},
+        argument_error_case {"value_missing", {"x", "--format"}, "--format", true}),
+    case_name {});
+
+TEST(arguments_test, help_and_version_are_printed_whatever_else_is_given)
+{
+    const parsed_arguments help = parse_arguments(texts {"--help"});
+    EXPECT_NE(help.print.find("--ignore-marks"), std::string::npos);
+    EXPECT_EQ(help.print.find("-h,"), std::string::npos) << "no short option may exist";
+    EXPECT_EQ(parse_arguments(texts {"-x", "--version"}).print, "ithkuil-lookup-search " LOOKUP_VERSION "\n");
+}
+
+// Where the lexicon is read from
+
+// A folder inside places that holds a roots.csv.
+std::filesystem::path with_roots(const test_support::scratch_folder &places, const std::string &folder)
+{
+    return places.file(folder + "/roots.csv", "Root\n").parent_path();
+}
+
+TEST(lexicon_folder_test, takes_the_first_place_that_holds_roots)
+{
+    const test_support::scratch_folder places;
+    lexicon_places given {
+        places.path / "work", places.path / "data", places.path / "home", places.path / "sample"};
+    std::filesystem::create_directories(places.path / "work");
+    with_roots(places, "sample");
+    // Only the sample holds roots.csv: every place is tried, in order.
+    folder_choice choice = choose_lexicon_folder(std::nullopt, given);
+    EXPECT_EQ(choice.folder, places.path / "sample");
+    EXPECT_EQ(choice.tried,
+        (std::vector<std::filesystem::path> {
+            places.path / "work", places.path / "data/ithkuil-lookup", places.path / "sample"}));
+    // The user's folder, under XDG_DATA_HOME, or under HOME where that is unset or empty.
+    with_roots(places, "data/ithkuil-lookup");
+    EXPECT_EQ(choose_lexicon_folder(std::nullopt, given).folder, places.path / "data/ithkuil-lookup");
+    with_roots(places, "home/.local/share/ithkuil-lookup");
+    given.xdg_data_home = "";
+    EXPECT_EQ(
+        choose_lexicon_folder(std::nullopt, given).folder, places.path / "home/.local/share/ithkuil-lookup");
+    given.xdg_data_home.reset();
+    EXPECT_EQ(
+        choose_lexicon_folder(std::nullopt, given).folder, places.path / "home/.local/share/ithkuil-lookup");
+    // The working folder first.
+    with_roots(places, "work");
+    EXPECT_EQ(choose_lexicon_folder(std::nullopt, given).folder, places.path / "work");
+    // A folder given is taken as it is.
+    choice = choose_lexicon_folder(places.path / "elsewhere", given);
+    EXPECT_EQ(choice.folder, places.path / "elsewhere");
+    EXPECT_EQ(choice.tried, std::vector<std::filesystem::path> {places.path / "elsewhere"});
+    // None: every place tried.
+    const lexicon_places empty {places.path / "none", std::nullopt, std::nullopt, places.path / "none2"};
+    choice = choose_lexicon_folder(std::nullopt, empty);
+    EXPECT_FALSE(choice.folder);
+    EXPECT_EQ(choice.tried.size(), 2U);
+}
+
+// Widths and the layout of entries
+
+struct width_case
+{
+    const char *name;
+    std::string text;
+    std::size_t columns;
+};
+
+class terminal_width_test : public ::testing::TestWithParam<width_case>
+{
+};
+
+TEST_P(terminal_width_test, counts_terminal_columns)
+{
+    EXPECT_EQ(terminal_width(GetParam().text), GetParam().columns);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, terminal_width_test,
+    ::testing::Values(width_case {"ascii", "-KST-", 5}, width_case {"marked_letters", "ẓţḑļňçšč", 8},
+        width_case {"dotted_capital_i", "İ", 1}, width_case {"combining_marks", "c\u030Ca\u0301", 2},
+        width_case {"emoji", "\U0001FA91 chair", 8}, width_case {"cjk", "水 water", 8},
+        width_case {"full_width_letter", "\uFF21", 2}, width_case {"zero_width_joiner", "a\u200Db", 2},
+        width_case {"variation_selector", "\u2764\uFE0F", 1}, width_case {"double_struck", "𝕍𝕩ℂ𝕤", 4},
+        width_case {"right_quote", "’", 1}),
+    case_name {});
+
+struct wrap_case
+{
+    const char *name;
+    std::string prefix;
+    std::string text;
+    std::vector<lexicon::text_span> spans;
+    std::size_t width;
+    bool escapes;
+    std::string lines;
+};
+
+class wrap_test : public ::testing::TestWithParam<wrap_case>
+{
+};
+
+TEST_P(wrap_test, wraps_with_a_hanging_indent)
+{
+    std::string out;
+    append_wrapped(out, GetParam().prefix, GetParam().text, GetParam().spans, false,
+        layout_options {GetParam().width, GetParam().escapes});
+    EXPECT_EQ(out, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, wrap_test,
+    ::testing::Values(wrap_case {"fits", "  A: ", "one two", {}, 12, false, "  A: one two\n"},
+        wrap_case {
+            "wraps_at_a_space", "  A: ", "one two three", {}, 12, false, "  A: one two\n      three\n"},
+        wrap_case {"no_width_no_wrap", "  A: ", "one two three", {}, 0, false, "  A: one two three\n"},
+        wrap_case {"line_break_in_a_cell", "", "a\nb\r\nc", {}, 0, false, "a\n      b\n      c\n"},
+        wrap_case {"word_longer_than_a_line", "", "abcdefghijkl", {}, 10, false, "abcdefghij\n      kl\n"},
+        wrap_case {"word_moves_rather_than_splits", "  Name: ", "abcdefgh", {}, 14, false,
+            "  Name:\n      abcdefgh\n"},
+        wrap_case {"emoji_takes_two_columns", "  A: ", "\U0001FA91\U0001FA91 ab", {}, 10, false,
+            "  A: \U0001FA91\U0001FA91\n      ab\n"},
+        wrap_case {"ascii_of_the_same_length_fits", "  A: ", "xx ab", {}, 10, false, "  A: xx ab\n"},
+        wrap_case {"mark_stays_with_its_letter", "", "abcdefghij\u0301klm", {}, 10, false,
+            "abcdefghij\u0301\n      klm\n"},
+        wrap_case {"control_characters_cannot_reach_the_terminal", "", "a\x1b[2Jb\tc", {}, 0, false,
+            "a\uFFFD[2Jb c\n"},
+        wrap_case {"highlight_reversed_and_closed_at_the_line_end", "", "abcdef ghijkl", {{4, 9}}, 12, true,
+            "abcd\x1b[7mef\x1b[27m\n      \x1b[7mgh\x1b[27mijkl\n"}),
+    case_name {});
+
+TEST(layout_test, an_entry_is_its_form_in_bold_then_its_fields)
+{
+    const lexicon::LexiconTable roots = table_from_cells({"Root", "General Meaning", "Notes"},
+        {{"-KŠT-", "İstanbul chair", ""}, {"-L-", "human being", "a note"}});
+    const lexicon::LexiconTable affixes =
+        table_from_cells({"Affix", "General Meaning"}, {{"-ẓk", "valency"}});
+    const lexicon::table_view all = lexicon::table_for_category(roots, affixes, "All");
+    const std::vector<std::size_t> searched = lexicon::meaning_columns(all.columns);
+    // "i." matches the lowercased "i\u0307" of "İ": the highlight covers the one letter.
+    lexicon::span_finder finder = lexicon::make_span_finder("i.stan|n");
+    EXPECT_EQ(lay_out_entries(all, searched, finder, lexicon::compared_form::lowercase, {0, true}),
+        "\x1b[1m-KŠT-\x1b[22m\n"
+        "  General Meaning: \x1b[7mİstan\x1b[27mbul chair\n"
+        "\n"
+        "\x1b[1m-L-\x1b[22m\n"
+        "  General Meaning: huma\x1b[7mn\x1b[27m bei\x1b[7mn\x1b[27mg\n"
+        "  Notes: a note\n"
+        "\n"
+        "\x1b[1m-ẓk\x1b[22m\n"
+        "  General Meaning: vale\x1b[7mn\x1b[27mcy\n");
+}
+
+// Formats for scripts
+
+lexicon::LexiconTable awkward_table()
+{
+    return table_from_cells({"Root", "Meaning, and more", "Notes"},
+        {{"-KŠT-", "tab\there", "back\\slash"}, {"-L-", "two\nlines", "cr\rand \"quotes\""}, {"", "", ""}});
+}
+
+TEST(formats_test, tsv_escapes_what_would_break_a_line_or_a_field)
+{
+    const lexicon::LexiconTable table = awkward_table();
+    EXPECT_EQ(tsv_text(lexicon::whole_table(table)),
+        "Root\tMeaning, and more\tNotes\n"
+        "-KŠT-\ttab\\there\tback\\\\slash\n"
+        "-L-\ttwo\\nlines\tcr\\rand \"quotes\"\n"
+        "\t\t\n");
+}
+
+TEST(formats_test, csv_reads_back_as_the_same_table)
+{
+    const lexicon::LexiconTable table = awkward_table();
+    const lexicon::LexiconTable read =
+        lexicon::parse_csv(csv_text(lexicon::whole_table(table)), "result.csv");
+    ASSERT_EQ(read.columns, table.columns);
+    ASSERT_EQ(read.row_count, table.row_count);
+    for (std::size_t row = 0; row < table.row_count; ++row)
+        for (std::size_t column = 0; column < table.columns.size(); ++column)
+            EXPECT_EQ(lexicon::cell_text(read, row, column), lexicon::cell_text(table, row, column));
+    // One column of missing cells: each row must stay a row, not a blank line the reader skips.
+    const lexicon::LexiconTable alone = table_from_cells({"Root"}, {{"-L-"}, {""}, {"-M-"}});
+    EXPECT_EQ(lexicon::parse_csv(csv_text(lexicon::whole_table(alone)), "alone.csv").row_count, 3U);
+}
+
+TEST(formats_test, json_maps_every_column_in_order)
+{
+    const lexicon::LexiconTable roots = table_from_cells({"Root", "Meaning"}, {{"-L-", "say \"hi\"\n"}});
+    const lexicon::LexiconTable affixes = table_from_cells({"Affix", "Meaning"}, {{"-ẓk", "x"}});
+    EXPECT_EQ(json_text(lexicon::table_for_category(roots, affixes, "All")),
+        "[\n"
+        "  {\"Root\":\"-L-\",\"Meaning\":\"say \\\"hi\\\"\\n\",\"Affix\":\"\"},\n"
+        "  {\"Root\":\"\",\"Meaning\":\"x\",\"Affix\":\"-ẓk\"}\n"
+        "]\n");
+    EXPECT_EQ(json_text(lexicon::search_lexicon(roots, affixes, "zzz", "Roots")), "[]\n");
+}
+
+// Escapes and the pager
+
+TEST(output_test, escapes_follow_the_choice_the_terminal_and_no_color)
+{
+    EXPECT_TRUE(use_escapes(color_choice::automatic, true, nullptr));
+    EXPECT_TRUE(use_escapes(color_choice::automatic, true, ""));
+    EXPECT_FALSE(use_escapes(color_choice::automatic, true, "1"));
+    EXPECT_FALSE(use_escapes(color_choice::automatic, false, nullptr));
+    EXPECT_TRUE(use_escapes(color_choice::always, false, "1"));
+    EXPECT_FALSE(use_escapes(color_choice::never, true, nullptr));
+    EXPECT_EQ(pager_command(nullptr), "less");
+    EXPECT_EQ(pager_command("more -d"), "more -d");
+    EXPECT_FALSE(pager_command(""));
+    EXPECT_FALSE(pager_command("cat"));
+    EXPECT_EQ(screen_rows("a\nb\n", 80), 2U);
+    EXPECT_EQ(screen_rows("a\nb", 80), 2U);
+    EXPECT_EQ(screen_rows("", 80), 0U);
+    EXPECT_EQ(screen_rows("ab\ncdef\n\n", 3), 4U);
+    EXPECT_EQ(screen_rows("\x1b[1mabc\x1b[22m\n", 3), 1U);
+    EXPECT_EQ(screen_rows("\U0001FA91\U0001FA91\n", 3), 2U);
+}
+
+// The search and its hint
+
+struct hint_case
+{
+    const char *name;
+    texts arguments;
+    std::size_t rows;
+    std::string hint; // empty for none
+};
+
+class hint_test : public ::testing::TestWithParam<hint_case>
+{
+};
+
+TEST_P(hint_test, says_what_would_find_entries)
+{
+    lexicon_in_use lexicon {{table_from_cells({"Root", "General Meaning"},
+                                 {{"-VSKL-", "box/carton"}, {"-KŠT-", "chair"}, {"-L-", "human being, sun"}}),
+                                table_from_cells({"Affix", "General Meaning"}, {{"-ẓk", "valency"}})},
+        {}};
+    const search_request request = *parse_arguments(GetParam().arguments).request;
+    const lookup search = make_lookup(request);
+    const std::size_t rows = run_lookup(lexicon, search, request.category).rows.rows.size();
+    EXPECT_EQ(rows, GetParam().rows);
+    if (rows == 0) {
+        EXPECT_EQ(nothing_found_hint(lexicon, request, search).value_or(""), GetParam().hint);
     }
+}
 
-    INSTANTIATE_TEST_SUITE_P(cases, arguments_test,
-        ::testing::Values(argument_case {"words_joined_with_one_space", {"water", "buffalo"}, "water buffalo",
-                              "All", direction::by_look, output_format::text},
-            argument_case {"affix_form_after_a_category", {"--category", "affixes", "-ẓk"}, "-ẓk", "Affixes",
-                direction::by_look, output_format::text},
-            argument_case {"short_option_letters_are_forms", {"-l"}, "-l", "All", direction::by_look,
-                output_format::text},
-            argument_case {"words_before_and_after_options", {"-c", "--forms", "-t", "--format=json"},
-                "-c -t", "All", direction::forms, output_format::json},
-            argument_case {"value_that_begins_with_a_dash", {"--category", "roots", "--meanings", "-h"}, "-h",
-                "Roots", direction::meanings, output_format::text},
-            argument_case {"options_end_at_two_dashes", {"--format", "csv", "--", "--forms", "x"},
-                "--forms x", "All", direction::by_look, output_format::csv}),
-        case_name {});
-
-    TEST(arguments_test, reads_every_option)
-    {
-        const parsed_arguments parsed = parse_arguments(texts {"--ignore-marks", "--lexicon", "-my dir",
-            "--count", "--color", "never", "--format", "tsv", "kst"});
-        ASSERT_TRUE(parsed.request) << parsed.error;
-        EXPECT_TRUE(parsed.request->ignore_marks);
-        EXPECT_EQ(parsed.request->lexicon_folder, std::filesystem::path("-my dir"));
-        EXPECT_TRUE(parsed.request->count);
-        EXPECT_EQ(parsed.request->color, color_choice::never);
-        EXPECT_EQ(parsed.request->format, output_format::tsv);
-        EXPECT_FALSE(parse_arguments(texts {"x"}).request->lexicon_folder);
-    }
-
-    struct argument_error_case
-    {
-        const char *name;
-        texts arguments;
-        std::string error; // a part of the message
-        bool usage;
-    };
-
-    class argument_errors_test : public ::testing::TestWithParam<argument_error_case>
-    {
-    };
-
-    TEST_P(argument_errors_test, say_what_is_wrong)
-    {
-        const parsed_arguments parsed = parse_arguments(GetParam().arguments);
-        EXPECT_FALSE(parsed.request);
-        EXPECT_TRUE(parsed.print.empty());
-        EXPECT_NE(parsed.error.find(GetParam().error), std::string::npos) << parsed.error;
-        EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
-        EXPECT_EQ(parsed.usage, GetParam().usage);
-    }
-
-    INSTANTIATE_TEST_SUITE_P(cases, argument_errors_test,
-        ::testing::Values(argument_error_case {"no_query", {"--forms"}, "no query given", true},
-            argument_error_case {"nothing_at_all", {}, "no query given", true},
-            argument_error_case {"unknown_option", {"--colour", "x"}, "unknown option --colour", true},
-            argument_error_case {"unknown_category", {"--category", "verbs", "x"}, "verbs", true},
-            argument_error_case {"unknown_format", {"--format=xml", "x"}, "xml", true},
-            argument_error_case {
-                "both_directions", {"--forms", "--meanings", "x"}, "exclude each other", true},
-            argument_error_case {"value_missing", {"x", "--format"}, "--format", true}),
-        case_name {});
-
-    TEST(arguments_test, help_and_version_are_printed_whatever_else_is_given)
-    {
-        const parsed_arguments help = parse_arguments(texts {"--help"});
-        EXPECT_NE(help.print.find("--ignore-marks"), std::string::npos);
-        EXPECT_EQ(help.print.find("-h,"), std::string::npos) << "no short option may exist";
-        EXPECT_EQ(
-            parse_arguments(texts {"-x", "--version"}).print, "ithkuil-lookup-search " LOOKUP_VERSION "\n");
-    }
-
-    // Where the lexicon is read from
-
-    struct temporary_folder
-    {
-        std::filesystem::path path;
-
-        explicit temporary_folder(const std::string &name)
-            : path(std::filesystem::temp_directory_path() / ("search_tool_test-" + name))
-        {
-            std::filesystem::remove_all(path);
-            std::filesystem::create_directories(path);
-        }
-
-        ~temporary_folder() { std::filesystem::remove_all(path); }
-
-        std::filesystem::path with_roots(const std::string &folder) const
-        {
-            std::filesystem::create_directories(path / folder);
-            std::ofstream(path / folder / "roots.csv") << "Root\n";
-            return path / folder;
-        }
-    };
-
-    TEST(lexicon_folder_test, takes_the_first_place_that_holds_roots)
-    {
-        const temporary_folder places("places");
-        lexicon_places given {
-            places.path / "work", places.path / "data", places.path / "home", places.path / "sample"};
-        std::filesystem::create_directories(places.path / "work");
-        places.with_roots("sample");
-        // Only the sample holds roots.csv: every place is tried, in order.
-        folder_choice choice = choose_lexicon_folder(std::nullopt, given);
-        EXPECT_EQ(choice.folder, places.path / "sample");
-        EXPECT_EQ(choice.tried,
-            (std::vector<std::filesystem::path> {
-                places.path / "work", places.path / "data/ithkuil-lookup", places.path / "sample"}));
-        // The user's folder, under XDG_DATA_HOME, or under HOME where that is unset or empty.
-        places.with_roots("data/ithkuil-lookup");
-        EXPECT_EQ(choose_lexicon_folder(std::nullopt, given).folder, places.path / "data/ithkuil-lookup");
-        places.with_roots("home/.local/share/ithkuil-lookup");
-        given.xdg_data_home = "";
-        EXPECT_EQ(choose_lexicon_folder(std::nullopt, given).folder,
-            places.path / "home/.local/share/ithkuil-lookup");
-        given.xdg_data_home.reset();
-        EXPECT_EQ(choose_lexicon_folder(std::nullopt, given).folder,
-            places.path / "home/.local/share/ithkuil-lookup");
-        // The working folder first.
-        places.with_roots("work");
-        EXPECT_EQ(choose_lexicon_folder(std::nullopt, given).folder, places.path / "work");
-        // A folder given is taken as it is.
-        choice = choose_lexicon_folder(places.path / "elsewhere", given);
-        EXPECT_EQ(choice.folder, places.path / "elsewhere");
-        EXPECT_EQ(choice.tried, std::vector<std::filesystem::path> {places.path / "elsewhere"});
-        // None: every place tried.
-        const lexicon_places empty {places.path / "none", std::nullopt, std::nullopt, places.path / "none2"};
-        choice = choose_lexicon_folder(std::nullopt, empty);
-        EXPECT_FALSE(choice.folder);
-        EXPECT_EQ(choice.tried.size(), 2U);
-    }
-
-    // Widths and the layout of entries
-
-    struct width_case
-    {
-        const char *name;
-        std::string text;
-        std::size_t columns;
-    };
-
-    class terminal_width_test : public ::testing::TestWithParam<width_case>
-    {
-    };
-
-    TEST_P(terminal_width_test, counts_terminal_columns)
-    {
-        EXPECT_EQ(terminal_width(GetParam().text), GetParam().columns);
-    }
-
-    INSTANTIATE_TEST_SUITE_P(cases, terminal_width_test,
-        ::testing::Values(width_case {"ascii", "-KST-", 5}, width_case {"marked_letters", "ẓţḑļňçšč", 8},
-            width_case {"dotted_capital_i", "İ", 1}, width_case {"combining_marks", "c\u030Ca\u0301", 2},
-            width_case {"emoji", "\U0001FA91 chair", 8}, width_case {"cjk", "水 water", 8},
-            width_case {"full_width_letter", "\uFF21", 2}, width_case {"zero_width_joiner", "a\u200Db", 2},
-            width_case {"variation_selector", "\u2764\uFE0F", 1}, width_case {"double_struck", "𝕍𝕩ℂ𝕤", 4},
-            width_case {"right_quote", "’", 1}),
-        case_name {});
-
-    struct wrap_case
-    {
-        const char *name;
-        std::string prefix;
-        std::string text;
-        std::vector<lexicon::text_span> spans;
-        std::size_t width;
-        bool escapes;
-        std::string lines;
-    };
-
-    class wrap_test : public ::testing::TestWithParam<wrap_case>
-    {
-    };
-
-    TEST_P(wrap_test, wraps_with_a_hanging_indent)
-    {
-        std::string out;
-        append_wrapped(out, GetParam().prefix, GetParam().text, GetParam().spans, false,
-            layout_options {GetParam().width, GetParam().escapes});
-        EXPECT_EQ(out, GetParam().lines);
-    }
-
-    INSTANTIATE_TEST_SUITE_P(cases, wrap_test,
-        ::testing::Values(wrap_case {"fits", "  A: ", "one two", {}, 12, false, "  A: one two\n"},
-            wrap_case {
-                "wraps_at_a_space", "  A: ", "one two three", {}, 12, false, "  A: one two\n      three\n"},
-            wrap_case {"no_width_no_wrap", "  A: ", "one two three", {}, 0, false, "  A: one two three\n"},
-            wrap_case {"line_break_in_a_cell", "", "a\nb\r\nc", {}, 0, false, "a\n      b\n      c\n"},
-            wrap_case {
-                "word_longer_than_a_line", "", "abcdefghijkl", {}, 10, false, "abcdefghij\n      kl\n"},
-            wrap_case {"word_moves_rather_than_splits", "  Name: ", "abcdefgh", {}, 14, false,
-                "  Name:\n      abcdefgh\n"},
-            wrap_case {"emoji_takes_two_columns", "  A: ", "\U0001FA91\U0001FA91 ab", {}, 10, false,
-                "  A: \U0001FA91\U0001FA91\n      ab\n"},
-            wrap_case {"ascii_of_the_same_length_fits", "  A: ", "xx ab", {}, 10, false, "  A: xx ab\n"},
-            wrap_case {"mark_stays_with_its_letter", "", "abcdefghij\u0301klm", {}, 10, false,
-                "abcdefghij\u0301\n      klm\n"},
-            wrap_case {"control_characters_cannot_reach_the_terminal", "", "a\x1b[2Jb\tc", {}, 0, false,
-                "a\uFFFD[2Jb c\n"},
-            wrap_case {"highlight_reversed_and_closed_at_the_line_end", "", "abcdef ghijkl", {{4, 9}}, 12,
-                true, "abcd\x1b[7mef\x1b[27m\n      \x1b[7mgh\x1b[27mijkl\n"}),
-        case_name {});
-
-    TEST(layout_test, an_entry_is_its_form_in_bold_then_its_fields)
-    {
-        const lexicon::LexiconTable roots = table_from_cells({"Root", "General Meaning", "Notes"},
-            {{"-KŠT-", "İstanbul chair", ""}, {"-L-", "human being", "a note"}});
-        const lexicon::LexiconTable affixes =
-            table_from_cells({"Affix", "General Meaning"}, {{"-ẓk", "valency"}});
-        const lexicon::table_view all = lexicon::table_for_category(roots, affixes, "All");
-        const std::vector<std::size_t> searched = lexicon::meaning_columns(all.columns);
-        // "i." matches the lowercased "i\u0307" of "İ": the highlight covers the one letter.
-        lexicon::span_finder finder = lexicon::make_span_finder("i.stan|n");
-        EXPECT_EQ(lay_out_entries(all, searched, finder, lexicon::compared_form::lowercase, {0, true}),
-            "\x1b[1m-KŠT-\x1b[22m\n"
-            "  General Meaning: \x1b[7mİstan\x1b[27mbul chair\n"
-            "\n"
-            "\x1b[1m-L-\x1b[22m\n"
-            "  General Meaning: huma\x1b[7mn\x1b[27m bei\x1b[7mn\x1b[27mg\n"
-            "  Notes: a note\n"
-            "\n"
-            "\x1b[1m-ẓk\x1b[22m\n"
-            "  General Meaning: vale\x1b[7mn\x1b[27mcy\n");
-    }
-
-    // Formats for scripts
-
-    lexicon::LexiconTable awkward_table()
-    {
-        return table_from_cells({"Root", "Meaning, and more", "Notes"},
-            {{"-KŠT-", "tab\there", "back\\slash"}, {"-L-", "two\nlines", "cr\rand \"quotes\""},
-                {"", "", ""}});
-    }
-
-    TEST(formats_test, tsv_escapes_what_would_break_a_line_or_a_field)
-    {
-        const lexicon::LexiconTable table = awkward_table();
-        EXPECT_EQ(tsv_text(lexicon::whole_table(table)),
-            "Root\tMeaning, and more\tNotes\n"
-            "-KŠT-\ttab\\there\tback\\\\slash\n"
-            "-L-\ttwo\\nlines\tcr\\rand \"quotes\"\n"
-            "\t\t\n");
-    }
-
-    TEST(formats_test, csv_reads_back_as_the_same_table)
-    {
-        const lexicon::LexiconTable table = awkward_table();
-        const lexicon::LexiconTable read =
-            lexicon::parse_csv(csv_text(lexicon::whole_table(table)), "result.csv");
-        ASSERT_EQ(read.columns, table.columns);
-        ASSERT_EQ(read.row_count, table.row_count);
-        for (std::size_t row = 0; row < table.row_count; ++row)
-            for (std::size_t column = 0; column < table.columns.size(); ++column)
-                EXPECT_EQ(lexicon::cell_text(read, row, column), lexicon::cell_text(table, row, column));
-        // One column of missing cells: each row must stay a row, not a blank line the reader skips.
-        const lexicon::LexiconTable alone = table_from_cells({"Root"}, {{"-L-"}, {""}, {"-M-"}});
-        EXPECT_EQ(lexicon::parse_csv(csv_text(lexicon::whole_table(alone)), "alone.csv").row_count, 3U);
-    }
-
-    TEST(formats_test, json_maps_every_column_in_order)
-    {
-        const lexicon::LexiconTable roots = table_from_cells({"Root", "Meaning"}, {{"-L-", "say \"hi\"\n"}});
-        const lexicon::LexiconTable affixes = table_from_cells({"Affix", "Meaning"}, {{"-ẓk", "x"}});
-        EXPECT_EQ(json_text(lexicon::table_for_category(roots, affixes, "All")),
-            "[\n"
-            "  {\"Root\":\"-L-\",\"Meaning\":\"say \\\"hi\\\"\\n\",\"Affix\":\"\"},\n"
-            "  {\"Root\":\"\",\"Meaning\":\"x\",\"Affix\":\"-ẓk\"}\n"
-            "]\n");
-        EXPECT_EQ(json_text(lexicon::search_lexicon(roots, affixes, "zzz", "Roots")), "[]\n");
-    }
-
-    // Escapes and the pager
-
-    TEST(output_test, escapes_follow_the_choice_the_terminal_and_no_color)
-    {
-        EXPECT_TRUE(use_escapes(color_choice::automatic, true, nullptr));
-        EXPECT_TRUE(use_escapes(color_choice::automatic, true, ""));
-        EXPECT_FALSE(use_escapes(color_choice::automatic, true, "1"));
-        EXPECT_FALSE(use_escapes(color_choice::automatic, false, nullptr));
-        EXPECT_TRUE(use_escapes(color_choice::always, false, "1"));
-        EXPECT_FALSE(use_escapes(color_choice::never, true, nullptr));
-        EXPECT_EQ(pager_command(nullptr), "less");
-        EXPECT_EQ(pager_command("more -d"), "more -d");
-        EXPECT_FALSE(pager_command(""));
-        EXPECT_FALSE(pager_command("cat"));
-        EXPECT_EQ(screen_rows("a\nb\n", 80), 2U);
-        EXPECT_EQ(screen_rows("a\nb", 80), 2U);
-        EXPECT_EQ(screen_rows("", 80), 0U);
-        EXPECT_EQ(screen_rows("ab\ncdef\n\n", 3), 4U);
-        EXPECT_EQ(screen_rows("\x1b[1mabc\x1b[22m\n", 3), 1U);
-        EXPECT_EQ(screen_rows("\U0001FA91\U0001FA91\n", 3), 2U);
-    }
-
-    // The search and its hint
-
-    struct hint_case
-    {
-        const char *name;
-        texts arguments;
-        std::size_t rows;
-        std::string hint; // empty for none
-    };
-
-    class hint_test : public ::testing::TestWithParam<hint_case>
-    {
-    };
-
-    TEST_P(hint_test, says_what_would_find_entries)
-    {
-        lexicon_in_use lexicon {
-            {table_from_cells({"Root", "General Meaning"},
-                 {{"-VSKL-", "box/carton"}, {"-KŠT-", "chair"}, {"-L-", "human being, sun"}}),
-                table_from_cells({"Affix", "General Meaning"}, {{"-ẓk", "valency"}})},
-            {}};
-        const search_request request = *parse_arguments(GetParam().arguments).request;
-        const lookup search = make_lookup(request);
-        const std::size_t rows = run_lookup(lexicon, search, request.category).rows.rows.size();
-        EXPECT_EQ(rows, GetParam().rows);
-        if (rows == 0) {
-            EXPECT_EQ(nothing_found_hint(lexicon, request, search).value_or(""), GetParam().hint);
-        }
-    }
-
-    INSTANTIATE_TEST_SUITE_P(cases, hint_test,
-        ::testing::Values(hint_case {"form_read_as_english", {"vskl"}, 0,
-                              "no meanings match \"vskl\"; as a form it finds 1 entry: add --forms"},
-            hint_case {"english_read_as_a_form", {"sun"}, 0,
-                "no forms match \"sun\"; as a meaning it finds 1 entry: add --meanings"},
-            hint_case {"direction_chosen", {"--forms", "being"}, 0,
-                "no forms match \"being\"; as a meaning it finds 1 entry: use --meanings"},
-            hint_case {"marks_left_out", {"kst"}, 0,
-                "no forms match \"kst\"; with or without marks it finds 1 entry: add --ignore-marks"},
-            hint_case {"marks_ignored", {"--ignore-marks", "kst"}, 1, ""},
-            hint_case {"marks_ignored_on_both_sides", {"--ignore-marks", "kšt"}, 1, ""},
-            hint_case {"affix_without_its_dot", {"--ignore-marks", "--category", "affixes", "-zk"}, 1, ""},
-            hint_case {"nothing_anywhere", {"zzqxj"}, 0, ""},
-            hint_case {"named_as_normalised", {" VSKL "}, 0,
-                "no meanings match \"vskl\"; as a form it finds 1 entry: add --forms"},
-            hint_case {"uppercase_query_normalised", {"  VSKL  ", "--forms"}, 1, ""}),
-        case_name {});
+INSTANTIATE_TEST_SUITE_P(cases, hint_test,
+    ::testing::Values(hint_case {"form_read_as_english", {"vskl"}, 0,
+                          "no meanings match \"vskl\"; as a form it finds 1 entry: add --forms"},
+        hint_case {"english_read_as_a_form", {"sun"}, 0,
+            "no forms match \"sun\"; as a meaning it finds 1 entry: add --meanings"},
+        hint_case {"direction_chosen", {"--forms", "being"}, 0,
+            "no forms match \"being\"; as a meaning it finds 1 entry: use --meanings"},
+        hint_case {"marks_left_out", {"kst"}, 0,
+            "no forms match \"kst\"; with or without marks it finds 1 entry: add --ignore-marks"},
+        hint_case {"marks_ignored", {"--ignore-marks", "kst"}, 1, ""},
+        hint_case {"marks_ignored_on_both_sides", {"--ignore-marks", "kšt"}, 1, ""},
+        hint_case {"affix_without_its_dot", {"--ignore-marks", "--category", "affixes", "-zk"}, 1, ""},
+        hint_case {"nothing_anywhere", {"zzqxj"}, 0, ""},
+        hint_case {"named_as_normalised", {" VSKL "}, 0,
+            "no meanings match \"vskl\"; as a form it finds 1 entry: add --forms"},
+        hint_case {"uppercase_query_normalised", {"  VSKL  ", "--forms"}, 1, ""}),
+    case_name {});
 
 } // namespace
-
-} // namespace search_tool

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+namespace test_support {
+
 // Names each case of a table of cases after its name field, for INSTANTIATE_TEST_SUITE_P.
 struct case_name
 {
@@ -15,8 +17,6 @@ struct case_name
         return test.param.name;
     }
 };
-
-namespace test_cases {
 
 // A case prints as its name in failure reports, rather than as its bytes.
 template <typename TestCase>
@@ -31,18 +31,10 @@ void PrintTo(const TestCase &c, std::ostream *out)
     *out << c.name;
 }
 
-} // namespace test_cases
+} // namespace test_support
 
 // GoogleTest finds a printer by argument-dependent lookup, in the namespace that declares the case: the
-// tests declare theirs at the top, in an unnamed namespace, or in an unnamed namespace in lexicon.
-using test_cases::PrintTo;
-
+// tests declare theirs in an unnamed namespace.
 namespace {
-using test_cases::PrintTo;
+using test_support::PrintTo;
 } // namespace
-
-namespace lexicon {
-namespace {
-    using test_cases::PrintTo;
-} // namespace
-} // namespace lexicon

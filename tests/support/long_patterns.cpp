@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/long_patterns.h"
 
-namespace lexicon::testing {
+namespace test_support {
 
 std::string six_letter_words(std::size_t count)
 {
@@ -19,4 +19,4 @@ std::string six_letter_words(std::size_t count)
     return out;
 }
 
-} // namespace lexicon::testing
+} // namespace test_support

@@ -12,7 +12,7 @@
 
 // Lexicon files for the tests that start the program: in-process (startup_test), as a process under a
 // private X server (startup_files_test) and through the launcher (launcher_test).
-namespace startup_fixtures {
+namespace test_support {
 
 // Stand-ins for file contents that are not bytes.
 inline const QByteArray missing = "<missing>";
@@ -54,4 +54,4 @@ inline bool place_lexicon(const QString &dir, const QByteArray &roots, const QBy
         && place(dir, QStringLiteral("affixes_standard.csv"), affixes);
 }
 
-} // namespace startup_fixtures
+} // namespace test_support

@@ -4,7 +4,7 @@
 
 #include "lexicon/csv_reader.h"
 
-namespace lexicon::testing {
+namespace test_support {
 
 namespace {
 
@@ -42,9 +42,9 @@ std::string csv_text(const std::vector<std::string> &columns, const cells_by_row
     return text;
 }
 
-LexiconTable table_from_cells(const std::vector<std::string> &columns, const cells_by_row &rows)
+lexicon::LexiconTable table_from_cells(const std::vector<std::string> &columns, const cells_by_row &rows)
 {
-    return parse_csv(csv_text(columns, rows), "test.csv");
+    return lexicon::parse_csv(csv_text(columns, rows), "test.csv");
 }
 
-} // namespace lexicon::testing
+} // namespace test_support

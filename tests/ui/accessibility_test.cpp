@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/csv_reader.h"
 #include "lexicon/load.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/ui_test_support.h"
+#include "tests/support/window_driver.h"
 #include "ui/main_window.h"
 
 #include <QAccessible>
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <memory>
+
+using namespace test_support;
 
 // What a screen reader hears: names and roles through QAccessible, the table through its table interface,
 // and the keyboard path through the window. Accessibility cannot be switched on under the offscreen
@@ -89,9 +92,8 @@ void accessibility_test::initTestCase()
 void accessibility_test::init()
 {
     catcher = std::make_unique<box_catcher>();
-    window = std::make_unique<ui::main_window>(tables);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QTableView *table = nullptr;
+    test_support::open_main_window(window, table, tables);
 }
 
 void accessibility_test::cleanup()
@@ -102,11 +104,7 @@ void accessibility_test::cleanup()
 
 void accessibility_test::search_roots()
 {
-    auto *entry = control<QLineEdit>(window.get(), "search_entry");
-    QTest::mouseClick(entry, Qt::LeftButton);
-    QTest::keyClicks(entry, QStringLiteral("-"));
-    QTest::keyClick(control<QWidget>(window.get(), "category_combo"), Qt::Key_Down); // All -> Roots
-    QTest::mouseClick(control<QPushButton>(window.get(), "search_btn"), Qt::LeftButton);
+    test_support::type_and_search(window.get(), QStringLiteral("-"), QStringLiteral("Roots"));
     QCOMPARE(control<QTableView>(window.get(), "tree")->model()->rowCount(), 3);
 }
 

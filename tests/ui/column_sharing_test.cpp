@@ -3,18 +3,16 @@
 #include "lexicon/csv_reader.h"
 #include "lexicon/load.h"
 #include "lexicon/search.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/ui_test_support.h"
+#include "tests/support/window_driver.h"
 #include "ui/cell_painting.h"
 #include "ui/main_window.h"
 #include "ui/results_model.h"
 
-#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -26,6 +24,8 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+
+using namespace test_support;
 
 // How the results table shares its width out and serves its texts, checked by what a person sees: which
 // cells the table cuts (by the same rule that draws them), which columns are wider than which, and that
@@ -155,20 +155,12 @@ void column_sharing_test::cleanup()
 
 void column_sharing_test::open_window(const lexicon::loaded_lexicon &loaded)
 {
-    window = std::make_unique<ui::main_window>(loaded);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    tree = control<QTableView>(window.get(), "tree");
-    new QAbstractItemModelTester(tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, tree);
+    test_support::open_main_window(window, tree, loaded);
 }
 
 void column_sharing_test::search(const QString &query, const QString &category)
 {
-    control<QLineEdit>(window.get(), "search_entry")->setText(query);
-    auto *combo = control<QComboBox>(window.get(), "category_combo");
-    combo->setCurrentIndex(combo->findText(category));
-    QTest::mouseClick(control<QPushButton>(window.get(), "search_btn"), Qt::LeftButton);
-    QCoreApplication::processEvents();
+    test_support::type_and_search(window.get(), query, category);
 }
 
 QList<int> column_sharing_test::widths() const

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/ui_test_support.h"
 #include "ui/cell_painting.h"
 #include "ui/details_window.h"
 
@@ -17,6 +17,8 @@
 #include <QTextCursor>
 
 #include <memory>
+
+using namespace test_support;
 
 // The details window on its own: its boxes' scrollbars, when its content scrolls, a text of megabytes, and
 // how its boxes read in light and dark palettes.
@@ -152,7 +154,7 @@ void details_window_test::content_scrolls_only_past_the_screen_height()
 
     auto *scroll = detail->findChild<QScrollArea *>();
     if (fields_height != QLatin1String("past the screen")) {
-        // As before: no scrollbar of the window's own; what does not fit waits for a taller window.
+        // No scrollbar of the window's own; what does not fit waits for a taller window.
         QVERIFY(!scroll);
         QVERIFY(detail->findChildren<QScrollBar *>().size() == 2 * count); // the boxes' own only
         QCOMPARE(bottom_of_last() > 400, fields_height == QLatin1String("past the window"));

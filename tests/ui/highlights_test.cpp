@@ -2,17 +2,15 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/csv_reader.h"
 #include "lexicon/load.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/ui_test_support.h"
+#include "tests/support/window_driver.h"
 #include "ui/cell_painting.h"
 #include "ui/main_window.h"
 
-#include <QAbstractItemModelTester>
 #include <QApplication>
-#include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -22,6 +20,8 @@
 #include <QToolTip>
 
 #include <memory>
+
+using namespace test_support;
 
 // Where the query matched, as a person sees it: the table's cells drawn as the style draws them but for
 // the matched parts of the searched columns, the headings' marks and tooltips, and the details window.
@@ -109,21 +109,12 @@ void highlights_test::cleanup()
 
 void highlights_test::open_window(const lexicon::loaded_lexicon &loaded, int width)
 {
-    window = std::make_unique<ui::main_window>(loaded);
-    window->resize(width, 650);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    tree = control<QTableView>(window.get(), "tree");
-    new QAbstractItemModelTester(tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, tree);
+    test_support::open_main_window(window, tree, loaded, QSize(width, 650));
 }
 
 void highlights_test::search(const QString &query, const QString &category)
 {
-    control<QLineEdit>(window.get(), "search_entry")->setText(query);
-    auto *combo = control<QComboBox>(window.get(), "category_combo");
-    combo->setCurrentIndex(combo->findText(category));
-    QTest::mouseClick(control<QPushButton>(window.get(), "search_btn"), Qt::LeftButton);
-    QCoreApplication::processEvents();
+    test_support::type_and_search(window.get(), query, category);
 }
 
 // The table as the window draws it, or as Qt's own delegate draws the same cells.

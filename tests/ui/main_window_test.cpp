@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/csv_reader.h"
 #include "lexicon/load.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/ui_test_support.h"
+#include "tests/support/window_driver.h"
 #include "ui/main_window.h"
 
-#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
@@ -24,6 +24,8 @@
 #include <QTimer>
 
 #include <memory>
+
+using namespace test_support;
 
 namespace {
 
@@ -109,34 +111,17 @@ void main_window_test::cleanup()
 
 void main_window_test::open_window(const lexicon::loaded_lexicon &loaded)
 {
-    window = std::make_unique<ui::main_window>(loaded);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    tree = control<QTableView>(window.get(), "tree");
-    new QAbstractItemModelTester(tree->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, tree);
+    test_support::open_main_window(window, tree, loaded);
 }
 
 void main_window_test::search(const QString &query, const QString &category)
 {
-    auto *entry = control<QLineEdit>(window.get(), "search_entry");
-    QTest::mouseClick(entry, Qt::LeftButton);
-    QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(entry, Qt::Key_Delete);
-    QTest::keyClicks(entry, query);
-    pick_category(category);
-    click("search_btn");
+    test_support::type_and_search(window.get(), query, category);
 }
 
 void main_window_test::pick_category(const QString &category)
 {
-    // With the keyboard, as a closed read-only chooser allows: Home, then Down to the choice.
-    auto *combo = control<QComboBox>(window.get(), "category_combo");
-    const int choice = combo->findText(category);
-    QVERIFY(choice >= 0);
-    QTest::keyClick(combo, Qt::Key_Home);
-    for (int i = 0; i < choice; ++i)
-        QTest::keyClick(combo, Qt::Key_Down);
-    QCOMPARE(combo->currentText(), category);
+    test_support::pick_category(window.get(), category);
 }
 
 void main_window_test::click(const char *button)

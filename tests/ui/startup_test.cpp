@@ -3,7 +3,7 @@
 #include "lexicon/load.h"
 #include "lexicon/search.h"
 #include "tests/support/startup_fixtures.h"
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/ui_test_support.h"
 #include "ui/startup.h"
 
 #include <QApplication>
@@ -14,7 +14,7 @@
 
 #include <optional>
 
-using namespace startup_fixtures;
+using namespace test_support;
 
 class startup_test : public QObject
 {

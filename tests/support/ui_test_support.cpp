@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "tests/ui/ui_test_support.h"
+#include "tests/support/ui_test_support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
+
+namespace test_support {
 
 box_catcher::box_catcher()
 {
@@ -56,3 +58,5 @@ void verify_nothing_left(std::unique_ptr<box_catcher> &catcher)
         qWarning("unexpected box: %s / %s", qPrintable(box.title), qPrintable(box.text));
     QVERIFY2(unexpected.empty(), "a box showed that the test did not expect");
 }
+
+} // namespace test_support

@@ -5,6 +5,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 format="$(command -v clang-format-14 || command -v clang-format)"
-"$format" --version | grep -q 'version 14\.' || { echo "check-format: clang-format 14 is needed" >&2; exit 1; }
+"$format" --version | grep -q 'version 14\.' || { echo "check_format: clang-format 14 is needed" >&2; exit 1; }
 git ls-files '*.cpp' '*.h' | xargs "$format" --dry-run --Werror
-echo "check-format: every C++ file is formatted"
+echo "check_format: every C++ file is formatted"

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <vector>
 
+namespace test_support {
+
 // What a person saw in one modal box before closing it.
 struct box_record
 {
@@ -61,7 +63,7 @@ template <typename T> T *control(const QWidget *window, const char *name)
     return found;
 }
 
-// The "Entry Details" windows now shown, in the order the application lists its windows.
+// The "Entry Details" windows on the screen, in the order the application lists its windows.
 QList<QWidget *> details_windows();
 
 // Collects what is written to std::cerr while it lives.
@@ -84,3 +86,5 @@ private:
     std::ostringstream text;
     std::streambuf *old;
 };
+
+} // namespace test_support
