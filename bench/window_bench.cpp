@@ -318,7 +318,8 @@ void bench_clear_full_result(benchmark::State &state)
 }
 
 // One search through the window, from the click on Search to the table painted, beside the same search
-// by the core alone in the same iteration (core_ms): adds_ms is what the window adds to it. The previous
+// by the core alone in the same iteration (core_ms): adds_ms is what the window adds to it, and events_ms
+// the part of it after the click's handler has returned (the layout and the paint it posted). The previous
 // result is still shown when Search is clicked, as when a person searches again.
 void bench_search_query(benchmark::State &state, const QString &category, const QString &query)
 {
@@ -329,6 +330,7 @@ void bench_search_query(benchmark::State &state, const QString &category, const 
     search_through_window(controls, query);
     double core_ms = 0;
     double window_ms = 0;
+    double events_ms = 0;
     int paints = 0;
     std::size_t core_rows = 0;
     for (auto _ : state) {
@@ -341,15 +343,19 @@ void bench_search_query(benchmark::State &state, const QString &category, const 
         const int paints_before = controls.viewport_paints->paints;
         start = std::chrono::steady_clock::now();
         controls.search_btn->click();
+        const auto clicked = std::chrono::steady_clock::now();
         settle();
-        elapsed = std::chrono::steady_clock::now() - start;
+        const auto painted = std::chrono::steady_clock::now();
+        elapsed = painted - start;
         window_ms += elapsed.count();
+        events_ms += std::chrono::duration<double, std::milli>(painted - clicked).count();
         state.SetIterationTime(elapsed.count() / 1e3);
         paints = controls.viewport_paints->paints - paints_before;
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["core_ms"] = core_ms / iterations;
     state.counters["adds_ms"] = (window_ms - core_ms) / iterations;
+    state.counters["events_ms"] = events_ms / iterations;
     state.counters["rows"] = shown_rows(controls);
     state.counters["core_rows"] = static_cast<double>(core_rows);
     state.counters["viewport_paints"] = paints;
@@ -549,6 +555,10 @@ int main(int argc, char **argv)
 
     ui::main_window window(loaded);
     shared = controls_of(&window);
+    // LOOKUP_BENCH_WINDOW=1920x1050, say, for the searches in a window of that size.
+    const QStringList size = qEnvironmentVariable("LOOKUP_BENCH_WINDOW").split(QLatin1Char('x'));
+    if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0)
+        window.resize(size[0].toInt(), size[1].toInt());
     window.show();
     settle();
 

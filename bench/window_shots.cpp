@@ -3,7 +3,8 @@
 // Pictures of the main window in a light and a dark palette: the program itself has no way to pick a
 // palette (the toolkit's platform theme does), so this opens the same window over a lexicon folder, types
 // each search into it as a person would, and saves the window as drawn. The scale comes from
-// QT_SCALE_FACTOR. Run by hand: window_shots LEXICON_DIR OUT_DIR
+// QT_SCALE_FACTOR. After `water` it opens the first row's details window too and saves it with its
+// highlights. Run by hand: window_shots LEXICON_DIR OUT_DIR
 #include "lexicon/load.h"
 #include "ui/main_window.h"
 
@@ -14,6 +15,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTableView>
 
 #include <cstdio>
 
@@ -54,6 +56,31 @@ struct shot
     const char *query;
     const char *category;
 };
+
+// The details window of the table's first row, saved beside the window's picture as NAME-details.png.
+bool save_details(ui::main_window &window, const QString &window_file)
+{
+    auto *tree = window.findChild<QTableView *>(QStringLiteral("tree"));
+    if (tree->model()->rowCount() == 0)
+        return true;
+    tree->setCurrentIndex(tree->model()->index(0, 0));
+    window.show_details();
+    QCoreApplication::processEvents();
+    QWidget *detail = window.findChild<QWidget *>(QStringLiteral("detail"));
+    if (detail == nullptr) {
+        std::fprintf(stderr, "no details window opened\n");
+        return false;
+    }
+    QString file = window_file;
+    file.replace(QStringLiteral(".png"), QStringLiteral("-details.png"));
+    const bool saved = detail->grab().save(file);
+    if (saved)
+        std::printf("%s\n", qPrintable(file));
+    else
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    delete detail;
+    return saved;
+}
 
 } // namespace
 
@@ -103,6 +130,8 @@ int main(int argc, char **argv)
                     return 1;
                 }
                 std::printf("%s\n", qPrintable(file));
+                if (one.name == shots[0].name && size == sizes[0] && !save_details(window, file))
+                    return 1;
             }
         }
     }

@@ -146,6 +146,37 @@ QColor match_colour(const QPalette &palette, bool selected_row)
         base.blueF() + (mark.blueF() - base.blueF()) * share);
 }
 
+namespace {
+
+    double relative_luminance(const QColor &colour)
+    {
+        const auto linear = [](float channel) {
+            return channel <= 0.04045F ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+            + 0.0722 * linear(colour.blueF());
+    }
+
+    constexpr double readable_contrast = 4.5;
+
+} // namespace
+
+double contrast_ratio(const QColor &a, const QColor &b)
+{
+    const double first = relative_luminance(a) + 0.05;
+    const double second = relative_luminance(b) + 0.05;
+    return std::max(first, second) / std::min(first, second);
+}
+
+QColor text_colour_on(const QColor &text, const QColor &background)
+{
+    if (contrast_ratio(text, background) >= readable_contrast)
+        return text;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrast_ratio(black, background) >= contrast_ratio(white, background) ? black : white;
+}
+
 cell_delegate::cell_delegate(const results_model &shown_model, QObject *parent)
     : QStyledItemDelegate(parent)
     , model(shown_model)

@@ -38,6 +38,14 @@ int cell_text_width(const QWidget *view, int cell_width);
 // background, so that the text keeps its colour and reads in light and dark palettes alike.
 QColor match_colour(const QPalette &palette, bool selected_row);
 
+// How far apart two colours are in lightness, as the ratio of their relative luminances (each plus 0.05):
+// 1 for the same colour, 21 for black on white. Body text reads at 4.5 or more.
+double contrast_ratio(const QColor &a, const QColor &b);
+
+// `text` when it reads on `background` (a contrast of 4.5 or more), else black or white, whichever reads
+// better there.
+QColor text_colour_on(const QColor &text, const QColor &background);
+
 // Draws the results table's cells as the style does, with one layout of each text instead of the
 // style's three, and the parts of the searched columns' cells that the query matched highlighted,
 // with a highlighted "…" where a cut cell holds a match further on.

@@ -246,26 +246,43 @@ int widest_text(text_widths &widths, std::span<const std::string_view> texts, in
         std::string_view text;
     };
 
+    // Kerning and shaping move a text's laid-out width from its estimate by less than the slack either
+    // way: an estimate of `surely_enough` is at least `enough` wide when laid out, and one more than
+    // `estimate_enough` below the widest laid out so far cannot be wider than it.
+    const double estimate_enough = enough * (1 + estimate_slack) + estimate_slack_px;
+    const double surely_enough = (enough + estimate_slack_px) * (1 + estimate_slack);
+    const auto may_be_wider = [](double estimated, double than) {
+        return estimated * (1 + estimate_slack) + estimate_slack_px > than;
+    };
     std::vector<candidate> candidates;
     candidates.reserve(texts.size());
-    const double estimate_enough = enough * (1 + estimate_slack) + estimate_slack_px;
+    double highest = 0;
     for (const std::string_view text : texts) {
         if (text.empty())
             continue;
-        const estimate guess = estimate_width(widths, text, estimate_enough);
+        const estimate guess = estimate_width(widths, text, surely_enough);
+        // A gloss as wide as a column may ask for settles the column: the rest need not be read.
+        if (guess.width >= surely_enough)
+            return enough;
         candidates.push_back({guess.width, text});
+        highest = std::max(highest, guess.width);
     }
-    std::sort(candidates.begin(), candidates.end(), [](const candidate &a, const candidate &b) {
+    // Only the texts that may be wider than the highest estimate's text is at least are sorted and laid
+    // out; over a thousand forms of much the same length, sorting them all cost as much as the layouts.
+    const double laid_out_at_least = highest / (1 + estimate_slack) - estimate_slack_px;
+    const auto past_reach = std::partition(candidates.begin(), candidates.end(), [&](const candidate &next) {
+        return may_be_wider(next.estimated, laid_out_at_least);
+    });
+    std::sort(candidates.begin(), past_reach, [](const candidate &a, const candidate &b) {
         return a.estimated > b.estimated;
     });
     double widest = 0;
     std::size_t laid_out = 0;
-    for (const candidate &next : candidates) {
-        if (widest >= enough || laid_out == most_laid_out
-            || next.estimated * (1 + estimate_slack) + estimate_slack_px <= widest)
+    for (auto next = candidates.begin(); next != past_reach; ++next) {
+        if (widest >= enough || laid_out == most_laid_out || !may_be_wider(next->estimated, widest))
             break;
-        const std::size_t bytes = estimate_width(widths, next.text, estimate_enough).bytes;
-        const QString shown = QString::fromUtf8(next.text.data(), static_cast<qsizetype>(bytes));
+        const std::size_t bytes = estimate_width(widths, next->text, estimate_enough).bytes;
+        const QString shown = QString::fromUtf8(next->text.data(), static_cast<qsizetype>(bytes));
         widest = std::max(widest, widths.metrics.horizontalAdvance(shown));
         ++laid_out;
     }

@@ -112,6 +112,8 @@ namespace {
         document->clearUndoRedoStacks();
     }
 
+    const QColor box_background(0xf6, 0xf6, 0xf6);
+
     details_box *make_text_box(const QString &text, QWidget *parent)
     {
         auto *box = new details_box(parent);
@@ -127,8 +129,11 @@ namespace {
         box->setReadOnly(true);
         box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         box->setCursorWidth(0);
+        // The box keeps its light background in every palette; a dark palette's light text would hardly
+        // show on it, so the text takes the palette's colour only where that reads on it, else black.
         QPalette palette = box->palette();
-        palette.setColor(QPalette::Base, QColor(0xf6, 0xf6, 0xf6));
+        palette.setColor(QPalette::Base, box_background);
+        palette.setColor(QPalette::Text, text_colour_on(palette.color(QPalette::Text), box_background));
         box->setPalette(palette);
 
         // Two lines as the box lays them out, a margin above and below. A laid-out line is taller than the

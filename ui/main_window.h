@@ -16,6 +16,7 @@
 class QComboBox;
 class QHelpEvent;
 class QLineEdit;
+class QMessageBox;
 class QPushButton;
 class QTableView;
 
@@ -41,6 +42,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void tell(const QString &title, const QString &text);
     void share_columns();
     void give_way_to(int dragged, int width);
     bool show_cell_tooltip(const QHelpEvent &help);
@@ -60,6 +62,7 @@ private:
     QHash<QString, int> heading_hints; ///< the headings' own widths, by name
     int column_floor = 0; ///< about three average characters, in pixels
     bool sharing_columns = false; ///< set while the window itself resizes the columns
+    QMessageBox *notice = nullptr; ///< the box that says a search found nothing, kept once shown
 };
 
 } // namespace ui

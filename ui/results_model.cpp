@@ -212,6 +212,25 @@ QVariant results_model::data(const QModelIndex &index, int role) const
     }
 }
 
+void results_model::multiData(const QModelIndex &index, QModelRoleDataSpan role_data) const
+{
+    // The delegate asks for seven roles of every cell it paints, where the model has only the text: the
+    // others are answered here, without a call and a check of the index each.
+    for (QModelRoleData &wanted : role_data) {
+        switch (wanted.role()) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+        case Qt::AccessibleDescriptionRole:
+        case Qt::AccessibleTextRole:
+        case full_text_role:
+            wanted.setData(data(index, wanted.role()));
+            break;
+        default:
+            wanted.clearData();
+        }
+    }
+}
+
 QVariant results_model::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= column_names.size())

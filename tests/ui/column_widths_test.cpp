@@ -211,6 +211,11 @@ TEST_F(drawn_width_test, a_long_text_is_measured_only_as_far_as_enough)
     const int found = ui::widest_text(widths, texts, 300);
     EXPECT_GE(found, 300);
     EXPECT_LT(found, drawn(gloss.substr(0, 400)));
+
+    // Texts a few pixels short of enough are not taken for enough: the widest is laid out exactly.
+    const std::vector<std::string_view> short_of_it {"wwwwww", "mmmmmm", "wwwwwwww"};
+    const int exact = static_cast<int>(std::ceil(drawn("wwwwwwww")));
+    EXPECT_EQ(ui::widest_text(widths, short_of_it, exact + 3), exact);
 }
 
 TEST_F(drawn_width_test, columns_are_measured_on_their_drawn_texts)

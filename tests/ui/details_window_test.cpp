@@ -1,10 +1,13 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
 #include "tests/support/ui_test_support.h"
+#include "ui/cell_painting.h"
 #include "ui/details_window.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
@@ -17,7 +20,8 @@
 
 using namespace test_support;
 
-// The details window on its own: its boxes' scrollbars, when its content scrolls, and a text of megabytes.
+// The details window on its own: its boxes' scrollbars, when its content scrolls, a text of megabytes, and
+// how its boxes read in light and dark palettes.
 
 namespace {
 
@@ -45,9 +49,12 @@ private slots:
     void content_scrolls_only_past_the_screen_height();
     void text_of_megabytes_is_shown_whole_data();
     void text_of_megabytes_is_shown_whole();
+    void contrast_ratio_of_known_colours();
+    void boxes_read_in_every_palette_data();
+    void boxes_read_in_every_palette();
 
 private:
-    QWidget *open(const QStringList &names, const QStringList &texts);
+    QWidget *open(const QStringList &names, const QStringList &texts, const ui::field_matches &matches = {});
     int field_height();
 
     std::unique_ptr<QWidget> owner;
@@ -63,12 +70,14 @@ void details_window_test::init()
 void details_window_test::cleanup()
 {
     owner.reset();
+    QApplication::setPalette(QPalette());
     verify_nothing_left(catcher);
 }
 
-QWidget *details_window_test::open(const QStringList &names, const QStringList &texts)
+QWidget *details_window_test::open(
+    const QStringList &names, const QStringList &texts, const ui::field_matches &matches)
 {
-    auto *detail = new ui::details_window(owner.get(), names, texts);
+    auto *detail = new ui::details_window(owner.get(), names, texts, matches);
     detail->show();
     if (!QTest::qWaitForWindowExposed(detail))
         qFatal("the details window did not show");
@@ -195,6 +204,75 @@ void details_window_test::text_of_megabytes_is_shown_whole()
     const QString copied = QGuiApplication::clipboard()->text();
     QVERIFY(copied.size() > 8'000);
     QVERIFY(text.contains(copied));
+}
+
+void details_window_test::contrast_ratio_of_known_colours()
+{
+    QCOMPARE(ui::contrast_ratio(Qt::black, Qt::white), 21.0);
+    QCOMPARE(ui::contrast_ratio(Qt::white, Qt::black), 21.0);
+    QCOMPARE(ui::contrast_ratio(QColor(0x77, 0x77, 0x77), QColor(0x77, 0x77, 0x77)), 1.0);
+    // #767676 is the lightest grey that reads on white at 4.5; #777777 just misses it.
+    QVERIFY(ui::contrast_ratio(QColor(0x76, 0x76, 0x76), Qt::white) >= 4.5);
+    QVERIFY(ui::contrast_ratio(QColor(0x77, 0x77, 0x77), Qt::white) < 4.5);
+}
+
+void details_window_test::boxes_read_in_every_palette_data()
+{
+    QTest::addColumn<QColor>("window"); // the palette's window and base
+    QTest::addColumn<QColor>("text"); // its text
+    QTest::addColumn<QColor>("highlight");
+    QTest::addColumn<QColor>("box_text"); // what the boxes draw their text in
+
+    QTest::newRow("light, black text")
+        << QColor(0xef, 0xef, 0xef) << QColor(Qt::black) << QColor(0x30, 0x8c, 0xc6) << QColor(Qt::black);
+    QTest::newRow("light, dark grey text") << QColor(Qt::white) << QColor(0x44, 0x44, 0x44)
+                                           << QColor(0x30, 0x8c, 0xc6) << QColor(0x44, 0x44, 0x44);
+    QTest::newRow("dark, light text") << QColor(0x2d, 0x2d, 0x2d) << QColor(0xe6, 0xe6, 0xe6)
+                                      << QColor(0x35, 0x84, 0xe4) << QColor(Qt::black);
+    QTest::newRow("dark, white text, deep highlight")
+        << QColor(0x12, 0x12, 0x12) << QColor(Qt::white) << QColor(0x1a, 0x23, 0x7e) << QColor(Qt::black);
+    QTest::newRow("mid grey text") << QColor(0x80, 0x80, 0x80) << QColor(0xa0, 0xa0, 0xa0)
+                                   << QColor(0x30, 0x8c, 0xc6) << QColor(Qt::black);
+}
+
+// The boxes keep their light background in any palette, and their text, plain and highlighted, reads on
+// it: the palette's own text colour where it does, black where it would not.
+void details_window_test::boxes_read_in_every_palette()
+{
+    QFETCH(QColor, window);
+    QFETCH(QColor, text);
+    QFETCH(QColor, highlight);
+    QFETCH(QColor, box_text);
+    QPalette palette(text, window, window.lighter(130), window.darker(130), window.darker(110), text, text,
+        window, window);
+    palette.setColor(QPalette::Highlight, highlight);
+    QApplication::setPalette(palette);
+
+    ui::field_matches matches;
+    matches.query = "water";
+    matches.compared = {std::nullopt, std::string("a body of water")};
+    QWidget *detail = open({"Root", "Meaning"}, {"-KŠT-", "a body of water"}, matches);
+    const QList<QPlainTextEdit *> boxes = detail->findChildren<QPlainTextEdit *>();
+    QCOMPARE(boxes.size(), 2);
+    for (QPlainTextEdit *box : boxes) {
+        QCOMPARE(box->palette().color(QPalette::Base), QColor(QStringLiteral("#f6f6f6")));
+        QCOMPARE(box->palette().color(QPalette::Text), box_text);
+    }
+    const QList<QTextEdit::ExtraSelection> marked = boxes[1]->extraSelections();
+    QCOMPARE(marked.size(), 1);
+    QCOMPARE(marked.first().cursor.selectedText(), QStringLiteral("water"));
+    const QColor behind = marked.first().format.background().color();
+    QVERIFY(behind != QColor(QStringLiteral("#f6f6f6")));
+    QVERIFY2(ui::contrast_ratio(box_text, behind) >= 4.5, qPrintable(behind.name()));
+
+    // What shows: the box's text in that colour on its background.
+    const QImage drawn = boxes[0]->viewport()->grab().toImage();
+    int text_pixels = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x)
+            text_pixels += drawn.pixelColor(x, y) == box_text ? 1 : 0;
+    }
+    QVERIFY(text_pixels > 0);
 }
 
 QTEST_MAIN(details_window_test)

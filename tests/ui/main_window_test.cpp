@@ -250,6 +250,12 @@ void main_window_test::no_results_keeps_headings()
     expect_one_box(QStringLiteral("No results"), QStringLiteral("No entries found."));
     QCOMPARE(tree->model()->rowCount(), 0);
     QCOMPARE(headings(), roots_columns);
+
+    // Each later box says its own message, whichever came before it.
+    search(QString(), QStringLiteral("Affixes"));
+    expect_one_box(QStringLiteral("Info"), QStringLiteral("Please enter a search term."));
+    search(QStringLiteral("nothing like this either"), QStringLiteral("Affixes"));
+    expect_one_box(QStringLiteral("No results"), QStringLiteral("No entries found."));
 }
 
 void main_window_test::clear_empties_field_and_rows()
