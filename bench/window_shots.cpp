@@ -60,10 +60,10 @@ struct shot
 // The details window of the table's first row, saved beside the window's picture as NAME-details.png.
 bool save_details(ui::main_window &window, const QString &window_file)
 {
-    auto *tree = window.findChild<QTableView *>(QStringLiteral("tree"));
-    if (tree->model()->rowCount() == 0)
+    auto *results_view = window.findChild<QTableView *>(QStringLiteral("results_view"));
+    if (results_view->model()->rowCount() == 0)
         return true;
-    tree->setCurrentIndex(tree->model()->index(0, 0));
+    results_view->setCurrentIndex(results_view->model()->index(0, 0));
     window.show_details();
     QCoreApplication::processEvents();
     QWidget *detail = window.findChild<QWidget *>(QStringLiteral("detail"));

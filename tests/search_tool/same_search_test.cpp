@@ -65,7 +65,7 @@ rows_texts same_search_test::window_rows(const QString &query, const QString &ca
 {
     test_support::type_and_search(window.get(), query, category);
 
-    const QAbstractItemModel *model = control<QTableView>(window.get(), "tree")->model();
+    const QAbstractItemModel *model = control<QTableView>(window.get(), "results_view")->model();
     rows_texts rows;
     if (model->rowCount() == 0)
         return rows;
