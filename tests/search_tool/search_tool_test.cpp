@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,29 @@ namespace {
             "  {\"Root\":\"\",\"Meaning\":\"x\",\"Affix\":\"-ẓk\"}\n"
             "]\n");
         EXPECT_EQ(json_text(lexicon::search_lexicon(roots, affixes, "zzz", "Roots")), "[]\n");
+    }
+
+    // The text written by hand must be what the library writes for the same rows, escapes and all.
+    TEST(formats_test, json_is_the_librarys_own_text)
+    {
+        std::string controls;
+        for (char c = 1; c < 0x20; ++c)
+            controls += c;
+        const lexicon::LexiconTable roots = table_from_cells({"Root", "Quote \"and\" \\ key", "Meaning"},
+            {{"-L-", "back\\slash", controls}, {"", "\x7F del", "ŠŘ İ ς 🐃"}, {"-\"-", "", "tab\tend"}});
+        const lexicon::table_view view = lexicon::whole_table(roots);
+        nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+        for (std::size_t i = 0; i < view.rows.size(); ++i) {
+            nlohmann::ordered_json row = nlohmann::ordered_json::object();
+            for (std::size_t column = 0; column < view.columns.size(); ++column)
+                row[view.columns[column]] = std::string(lexicon::cell_text(view, i, column));
+            rows.push_back(row);
+        }
+        std::string expected = "[";
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            expected += (i == 0 ? "\n  " : ",\n  ") + rows[i].dump();
+        expected += "\n]\n";
+        EXPECT_EQ(json_text(view), expected);
     }
 
     // Escapes and the pager
