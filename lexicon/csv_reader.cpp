@@ -234,7 +234,9 @@ namespace {
         {
             capacity = std::max({needed, 2 * capacity, 2 * piece});
             auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-            prepare_buffer(grown.get(), capacity, capacity);
+            // Only what the next reads fill is made resident: readied whole, the 2 MiB buffer of a
+            // 200 kB file had all its pages zeroed.
+            prepare_buffer(grown.get(), capacity, std::max(needed, piece));
             if (size > 0)
                 std::memcpy(grown.get(), buffer.get(), size);
             buffer = std::move(grown);
@@ -320,6 +322,10 @@ namespace {
         text_window window;
         window.read_at = source.read_at;
         window.count_line_feeds = source.line_feeds_before;
+        // A text of known size is read in at most one piece more than it holds: the last read finds
+        // its end. A buffer of twice the usual piece cost a 200 kB file more page faults than its parse.
+        if (source.size_hint > 0)
+            piece = std::min(piece, source.size_hint + 1);
         window.piece = std::max<std::size_t>(piece, 1);
         window.at_end = false;
         window.grow(0);
