@@ -246,6 +246,11 @@ bool is_form_column(std::string_view name)
     return name_holds(name, {"root", "affix"});
 }
 
+bool is_meaning_column(std::string_view name)
+{
+    return name_holds(name, {"mean", "gloss", "def"});
+}
+
 std::vector<std::size_t> form_columns(const std::vector<std::string> &columns)
 {
     std::vector<std::size_t> picked;
@@ -260,7 +265,7 @@ std::vector<std::size_t> meaning_columns(const std::vector<std::string> &columns
 {
     std::vector<std::size_t> picked;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (name_holds(columns[c], {"mean", "gloss", "def"}))
+        if (is_meaning_column(columns[c]))
             picked.push_back(c);
     }
     if (picked.empty()) {

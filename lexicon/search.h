@@ -43,11 +43,14 @@ std::string normalize_query(std::string_view raw);
 /// "Affix Abbreviation", "roots").
 bool is_form_column(std::string_view name);
 
+/// True for a column of meanings: its name, lowercased, contains "mean", "gloss" or "def".
+bool is_meaning_column(std::string_view name);
+
 /// The columns searched for a query read as an Ithkuil form: those of is_form_column, possibly none.
 std::vector<std::size_t> form_columns(const std::vector<std::string> &columns);
 
-/// The columns searched for a query read as English: those whose name, lowercased, contains "mean",
-/// "gloss" or "def", or every column when none does.
+/// The columns searched for a query read as English: those of is_meaning_column, or every column when
+/// none is.
 std::vector<std::size_t> meaning_columns(const std::vector<std::string> &columns);
 
 /// Columns searched for query in a table with these column names: form_columns for an Ithkuil-looking

@@ -9,7 +9,12 @@
 #include "lexicon/unmarked_columns.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <stdexcept>
+#include <system_error>
 
 namespace search_tool {
 
@@ -72,7 +77,157 @@ namespace {
         }
     }
 
+    // Thrown out of a batched read where the rows must be found the plain way.
+    struct plain_way_needed
+    {
+    };
+
+    // Rows read in batches of one file, and those of them that the lookup finds, kept with the file's
+    // columns. The time budget of a search is shared by every batch of both files, as one search over
+    // the whole tables has it.
+    struct batch_finder
+    {
+        const lookup &search;
+        bool of_roots; ///< the batches are of roots.csv, else of the affixes file
+        bool searched; ///< the category holds the file's rows
+        std::atomic<std::int64_t> &spent; ///< nanoseconds that the searches of both files took
+        lexicon::LexiconTable found {};
+        std::vector<std::size_t> columns {};
+        bool started = false;
+
+        void take(lexicon::LexiconTable &batch)
+        {
+            if (!started) {
+                start(batch.columns);
+                started = true;
+            }
+            if (!searched)
+                return;
+            for (const std::size_t column : columns) {
+                if (search.form == lexicon::compared_form::lowercase)
+                    lexicon::fold_column(batch.cells[column], column + 1);
+                else
+                    lexicon::unmark_column(batch.cells[column], column + 1);
+            }
+            using clock = std::chrono::steady_clock;
+            const auto budget = lexicon::search_time_budget - std::chrono::nanoseconds(spent.load());
+            const clock::time_point began = clock::now();
+            const lexicon::LexiconTable none;
+            const lexicon::table_view rows = of_roots
+                ? lexicon::search_in_columns(batch, none, search.compared_query, "Roots", columns, budget)
+                : lexicon::search_in_columns(none, batch, search.compared_query, "Affixes", columns, budget);
+            spent += std::chrono::duration_cast<std::chrono::nanoseconds>(clock::now() - began).count();
+            for (const std::uint32_t row : rows.rows)
+                keep_row(batch, row);
+        }
+
+        // The columns the lookup searches in this file, where its own header decides them.
+        void start(const std::vector<std::string> &names)
+        {
+            found.columns = names;
+            found.cells.resize(names.size());
+            for (std::size_t c = 0; c < names.size(); ++c) {
+                if (search.forms ? lexicon::is_form_column(names[c]) : lexicon::is_meaning_column(names[c]))
+                    columns.push_back(c);
+            }
+            // Without a meaning column of its own, a file's searched columns depend on the other file's.
+            if (searched && !search.forms && columns.empty())
+                throw plain_way_needed {};
+        }
+
+        void keep_row(const lexicon::LexiconTable &batch, std::size_t row)
+        {
+            for (std::size_t c = 0; c < batch.cells.size(); ++c) {
+                const std::string_view cell = lexicon::cell_text(batch, row, c);
+                lexicon::column_cells &kept = found.cells[c];
+                const std::size_t at = kept.text.size();
+                kept.text.resize_for_overwrite(at + cell.size());
+                if (!cell.empty())
+                    std::memcpy(kept.text.data() + at, cell.data(), cell.size());
+                kept.ends.push_back(static_cast<std::uint32_t>(kept.text.size()));
+            }
+            ++found.row_count;
+        }
+    };
+
+    // Reads one file in batches into finder; false where the read or the search failed.
+    bool read_in_batches(const std::filesystem::path &path, const char *file_name, batch_finder &finder)
+    {
+        // A batch of 1 MiB stays in the cache while it is lowercased and searched.
+        constexpr std::size_t batch_bytes = std::size_t {1} << 20;
+        try {
+            const lexicon::LexiconTable header = lexicon::read_csv_file_in_batches(
+                path, file_name, batch_bytes, [&finder](lexicon::LexiconTable &batch) {
+                    try {
+                        finder.take(batch);
+                    } catch (const lexicon::csv_error &) {
+                        throw plain_way_needed {};
+                    } catch (const std::exception &) {
+                        throw plain_way_needed {};
+                    }
+                });
+            if (!finder.started)
+                finder.start(header.columns);
+            return true;
+        } catch (const lexicon::csv_error &) {
+            return false;
+        } catch (const plain_way_needed &) {
+            return false;
+        }
+    }
+
+    // True where the query matches the empty text, and so every missing cell.
+    bool matches_the_empty_text(const std::string &query)
+    {
+        lexicon::LexiconTable one_empty_cell;
+        one_empty_cell.columns = {"x"};
+        one_empty_cell.cells.resize(1);
+        one_empty_cell.cells[0].ends = {0};
+        one_empty_cell.row_count = 1;
+        const std::vector<std::size_t> column {0};
+        return !lexicon::search_in_columns(one_empty_cell, {}, query, "Roots", column).rows.empty();
+    }
+
 } // namespace
+
+std::optional<lookup_result> lookup_while_reading(const std::filesystem::path &folder, const lookup &search,
+    const std::string &category, lexicon_in_use &found)
+{
+    try {
+        if (matches_the_empty_text(search.compared_query))
+            return std::nullopt;
+    } catch (const lexicon::search_error &) {
+        return std::nullopt;
+    }
+    std::atomic<std::int64_t> spent {0};
+    batch_finder roots {search, true, category != "Affixes", spent};
+    batch_finder affixes {search, false, category != "Roots", spent};
+    const std::filesystem::path affixes_path = folder / lexicon::affixes_file_name;
+    // Both files at once, where the affixes file is a regular file: a pipe or a device is opened only
+    // once roots.csv has been read without a fault, as the window opens it.
+    std::error_code error;
+    const bool at_once = std::filesystem::is_regular_file(affixes_path, error);
+    std::future<bool> affixes_read;
+    if (at_once) {
+        try {
+            affixes_read = std::async(std::launch::async, [&] {
+                return read_in_batches(affixes_path, lexicon::affixes_file_name, affixes);
+            });
+        } catch (const std::system_error &) {
+            return std::nullopt;
+        }
+    }
+    const bool roots_read =
+        read_in_batches(folder / lexicon::roots_file_name, lexicon::roots_file_name, roots);
+    const bool affixes_were_read = at_once
+        ? affixes_read.get()
+        : roots_read && read_in_batches(affixes_path, lexicon::affixes_file_name, affixes);
+    if (!roots_read || !affixes_were_read || roots.found.row_count + affixes.found.row_count == 0)
+        return std::nullopt;
+    found.tables = {std::move(roots.found), std::move(affixes.found)};
+    found.ready.clear();
+    return run_lookup(found, search, category);
+}
 
 lookup make_lookup(const search_request &request)
 {
