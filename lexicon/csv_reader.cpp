@@ -646,17 +646,17 @@ namespace {
             }
         }
 
-        // Grows the column buffers once, from the share each column took of the first rows, so that a large
-        // file is not copied again and again as they double. Over-estimates cost little: pages never
-        // written are never resident.
-        void reserve_from_sample(
-            LexiconTable &table, const std::vector<column_writer> &writers, std::size_t body_start) const
+        // Grows the column buffers once, from the share each column took of the first rows, to hold the
+        // text up to offset until, so that a large file is not copied again and again as they double.
+        // Over-estimates cost little: pages never written are never resident.
+        void reserve_from_sample(LexiconTable &table, const std::vector<column_writer> &writers,
+            std::size_t body_start, std::size_t until) const
         {
             const std::size_t read = offset_of(p);
-            if (size_hint <= read)
+            if (until <= read)
                 return;
             const double scale =
-                static_cast<double>(size_hint - body_start) / static_cast<double>(read - body_start);
+                static_cast<double>(until - body_start) / static_cast<double>(read - body_start);
             const auto projected = [scale](std::size_t sampled) {
                 return static_cast<std::size_t>(
                     std::min(static_cast<double>(sampled) * scale, static_cast<double>(max_offset)));
@@ -818,13 +818,14 @@ namespace {
                     table.cells[c].ends.push_back(static_cast<std::uint32_t>(size));
                 }
                 ++table.row_count;
-                if (batches) {
-                    if (offset_of(p) - batch_start >= batches->bytes) {
-                        hand_over(table, writers);
-                        batch_start = offset_of(p);
-                    }
-                } else if (table.row_count == sample_rows) {
-                    reserve_from_sample(table, writers, body_start);
+                // A batch's buffers are sized once too, for a batch (they are reused), as growing them
+                // by doubling made a 600 kB file fault in half as many pages again.
+                if (table.row_count == sample_rows && rows_before_batch == 0)
+                    reserve_from_sample(table, writers, body_start,
+                        batches ? std::min(size_hint, body_start + batches->bytes) : size_hint);
+                if (batches && offset_of(p) - batch_start >= batches->bytes) {
+                    hand_over(table, writers);
+                    batch_start = offset_of(p);
                 }
             }
             for (const column_writer &writer : writers)
