@@ -491,6 +491,20 @@ namespace {
         std::size_t close; ///< its closing quote
     };
 
+    // A thread that is waited for where it goes out of scope.
+    struct joining_thread
+    {
+        std::thread thread;
+
+        void join()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+
+        ~joining_thread() { join(); }
+    };
+
     struct csv_parser
     {
         std::string_view name;
@@ -650,7 +664,7 @@ namespace {
         // text up to offset until, so that a large file is not copied again and again as they double.
         // Over-estimates cost little: pages never written are never resident.
         void reserve_from_sample(LexiconTable &table, const std::vector<column_writer> &writers,
-            std::size_t body_start, std::size_t until) const
+            std::size_t body_start, std::size_t until)
         {
             const std::size_t read = offset_of(p);
             if (until <= read)
@@ -670,8 +684,27 @@ namespace {
                 prepare_buffer(column.text.data(), column.text.capacity(), text_size);
                 prepare_buffer(column.ends.data(), column.ends.capacity() * sizeof(std::uint32_t),
                     rows * sizeof(std::uint32_t));
+                ahead.push_back({column.text.data(), text_size});
+                ahead.push_back({column.ends.data(), rows * sizeof(std::uint32_t)});
+            }
+            std::size_t bytes = 0;
+            for (const buffer_range &range : ahead)
+                bytes += range.bytes;
+            // The kernel zeroed the pages of a large table as the parse first wrote them, a third of a
+            // 110 MB load; another thread has them zeroed ahead of the parse instead.
+            if (bytes >= two_thread_min && std::thread::hardware_concurrency() >= 2) {
+                try {
+                    resident_maker.thread = std::thread([ranges = ahead] {
+                        make_resident(ranges);
+                    });
+                } catch (const std::system_error &) {
+                    // The parse faults the pages in itself.
+                }
             }
         }
+
+        std::vector<buffer_range> ahead {}; ///< the column buffers' parts that the table will fill
+        joining_thread resident_maker {};
 
         std::vector<std::string> read_header()
         {
@@ -832,6 +865,7 @@ namespace {
                 writer.finish();
             if (batches && table.row_count > 0)
                 hand_over(table, writers);
+            resident_maker.join();
             return table;
         }
     };

@@ -41,4 +41,20 @@ void prepare_buffer(const void *data, std::size_t capacity, std::size_t expected
 #endif
 }
 
+void make_resident(const std::vector<buffer_range> &ranges)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    for (const buffer_range &range : ranges) {
+        const auto start = reinterpret_cast<std::uintptr_t>(range.data);
+        const std::uintptr_t from = (start + page - 1) & ~(page - 1);
+        const std::uintptr_t to = (start + range.bytes) & ~(page - 1);
+        if (to > from)
+            ::madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)ranges;
+#endif
+}
+
 } // namespace lexicon
