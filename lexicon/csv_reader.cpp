@@ -814,7 +814,9 @@ namespace {
             for (column_cells &column : table.cells)
                 writers.push_back({&column.text});
 
-            constexpr std::size_t sample_rows = 1024;
+            // A batch is sampled sooner: growing its buffers by doubling up to the sample faulted in a
+            // page at a time what the sample then makes resident in one call.
+            const std::size_t sample_rows = batches ? 64 : 1024;
             const std::size_t body_start = offset_of(p);
             std::string extra;
             std::size_t batch_start = body_start;

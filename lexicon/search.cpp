@@ -299,15 +299,9 @@ table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affi
 namespace {
 
     // Keeps the rows of view whose cells in the chosen columns hold a match of query.
-    table_view keep_matching_rows(table_view view, std::string_view query,
-        std::span<const std::size_t> chosen, std::chrono::steady_clock::duration budget)
+    table_view keep_matching_rows(table_view view, compiled_query &compiled, const search_plan &plan,
+        search_deadline &deadline, std::span<const std::size_t> chosen)
     {
-        search_deadline deadline {budget};
-        // Compiled even when no column is chosen, so that an invalid pattern is always reported.
-        compiled_query compiled = compile_query(query);
-        const search_plan plan =
-            plan_search(query, cell_matches(compiled, std::string_view("", 0), deadline));
-
         // The view starts with every row in order; the matching ones are kept in place, so that a search
         // of a million rows never holds a second, growing list beside the first.
         std::size_t kept = 0;
@@ -340,7 +334,51 @@ namespace {
         return view;
     }
 
+    table_view keep_matching_rows(table_view view, std::string_view query,
+        std::span<const std::size_t> chosen, std::chrono::steady_clock::duration budget)
+    {
+        search_deadline deadline {budget};
+        // Compiled even when no column is chosen, so that an invalid pattern is always reported.
+        compiled_query compiled = compile_query(query);
+        const search_plan plan =
+            plan_search(query, cell_matches(compiled, std::string_view("", 0), deadline));
+        return keep_matching_rows(std::move(view), compiled, plan, deadline, chosen);
+    }
+
 } // namespace
+
+struct batch_search
+{
+    compiled_query compiled;
+    search_plan plan;
+    search_deadline deadline;
+};
+
+void batch_search_deleter::operator()(batch_search *search) const
+{
+    delete search;
+}
+
+batch_search_ptr prepare_batch_search(std::string_view query, std::chrono::steady_clock::duration budget)
+{
+    search_deadline deadline {budget};
+    compiled_query compiled = compile_query(query);
+    const bool matches_empty = cell_matches(compiled, std::string_view("", 0), deadline);
+    const search_plan plan = plan_search(query, matches_empty);
+    return batch_search_ptr(new batch_search {std::move(compiled), plan, deadline});
+}
+
+bool matches_empty_text(const batch_search &search)
+{
+    return search.plan.matches_empty;
+}
+
+table_view search_batch(batch_search &search, const LexiconTable &roots_df, const LexiconTable &affixes_df,
+    std::string_view category, std::span<const std::size_t> columns)
+{
+    return keep_matching_rows(table_for_category(roots_df, affixes_df, category), search.compiled,
+        search.plan, search.deadline, columns);
+}
 
 table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df,
     std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget)

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -83,5 +84,28 @@ table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affi
 table_view search_in_columns(const LexiconTable &roots_df, const LexiconTable &affixes_df,
     std::string_view query, std::string_view category, std::span<const std::size_t> columns,
     std::chrono::steady_clock::duration budget = search_time_budget);
+
+/// A query compiled once for a search of tables read a batch of rows at a time: search_batch over each
+/// batch finds the rows that search_in_columns finds over the whole table, with one time budget for all.
+struct batch_search;
+
+struct batch_search_deleter
+{
+    void operator()(batch_search *search) const;
+};
+
+using batch_search_ptr = std::unique_ptr<batch_search, batch_search_deleter>;
+
+/// Compiles query (a normalised, non-empty query, which must outlive the search) for search_batch, with
+/// the budget counted from now. Throws search_error.
+batch_search_ptr prepare_batch_search(std::string_view query, std::chrono::steady_clock::duration budget);
+
+/// True where the query matches the empty text, and so every missing cell.
+bool matches_empty_text(const batch_search &search);
+
+/// search_in_columns over one batch of rows, with the query compiled by prepare_batch_search. Throws
+/// search_error, and once the budget is spent.
+table_view search_batch(batch_search &search, const LexiconTable &roots_df, const LexiconTable &affixes_df,
+    std::string_view category, std::span<const std::size_t> columns);
 
 } // namespace lexicon

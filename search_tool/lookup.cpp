@@ -9,8 +9,6 @@
 #include "lexicon/unmarked_columns.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstring>
 #include <future>
 #include <stdexcept>
@@ -83,14 +81,13 @@ namespace {
     };
 
     // Rows read in batches of one file, and those of them that the lookup finds, kept with the file's
-    // columns. The time budget of a search is shared by every batch of both files, as one search over
-    // the whole tables has it.
+    // columns. The query is compiled once for all the batches, which share its time budget.
     struct batch_finder
     {
         const lookup &search;
         bool of_roots; ///< the batches are of roots.csv, else of the affixes file
         bool searched; ///< the category holds the file's rows
-        std::atomic<std::int64_t> &spent; ///< nanoseconds that the searches of both files took
+        lexicon::batch_search_ptr query;
         lexicon::LexiconTable found {};
         std::vector<std::size_t> columns {};
         bool started = false;
@@ -109,14 +106,10 @@ namespace {
                 else
                     lexicon::unmark_column(batch.cells[column], column + 1);
             }
-            using clock = std::chrono::steady_clock;
-            const auto budget = lexicon::search_time_budget - std::chrono::nanoseconds(spent.load());
-            const clock::time_point began = clock::now();
             const lexicon::LexiconTable none;
             const lexicon::table_view rows = of_roots
-                ? lexicon::search_in_columns(batch, none, search.compared_query, "Roots", columns, budget)
-                : lexicon::search_in_columns(none, batch, search.compared_query, "Affixes", columns, budget);
-            spent += std::chrono::duration_cast<std::chrono::nanoseconds>(clock::now() - began).count();
+                ? lexicon::search_batch(*query, batch, none, "Roots", columns)
+                : lexicon::search_batch(*query, none, batch, "Affixes", columns);
             for (const std::uint32_t row : rows.rows)
                 keep_row(batch, row);
         }
@@ -176,32 +169,22 @@ namespace {
         }
     }
 
-    // True where the query matches the empty text, and so every missing cell.
-    bool matches_the_empty_text(const std::string &query)
-    {
-        lexicon::LexiconTable one_empty_cell;
-        one_empty_cell.columns = {"x"};
-        one_empty_cell.cells.resize(1);
-        one_empty_cell.cells[0].ends = {0};
-        one_empty_cell.row_count = 1;
-        const std::vector<std::size_t> column {0};
-        return !lexicon::search_in_columns(one_empty_cell, {}, query, "Roots", column).rows.empty();
-    }
-
 } // namespace
 
 std::optional<lookup_result> lookup_while_reading(const std::filesystem::path &folder, const lookup &search,
     const std::string &category, lexicon_in_use &found)
 {
+    batch_finder roots {search, true, category != "Affixes", {}};
+    batch_finder affixes {search, false, category != "Roots", {}};
     try {
-        if (matches_the_empty_text(search.compared_query))
-            return std::nullopt;
+        roots.query = lexicon::prepare_batch_search(search.compared_query, lexicon::search_time_budget);
+        affixes.query = lexicon::prepare_batch_search(search.compared_query, lexicon::search_time_budget);
     } catch (const lexicon::search_error &) {
         return std::nullopt;
     }
-    std::atomic<std::int64_t> spent {0};
-    batch_finder roots {search, true, category != "Affixes", spent};
-    batch_finder affixes {search, false, category != "Roots", spent};
+    // A pattern that matches the empty text matches a row in a column its table lacks.
+    if (lexicon::matches_empty_text(*roots.query))
+        return std::nullopt;
     const std::filesystem::path affixes_path = folder / lexicon::affixes_file_name;
     // Both files at once, where the affixes file is a regular file: a pipe or a device is opened only
     // once roots.csv has been read without a fault, as the window opens it.
