@@ -148,8 +148,8 @@ namespace {
     {
         // A batch stays in the cache while it is lowercased and searched, and its buffers, reused,
         // are the pages the search makes resident: for the 0.8 MB real lexicon, batches of 1 MiB took
-        // 871 page faults in all, of 256 KiB 734, of 128 KiB 600 (and 600 faults cost ~10 µs each
-        // here); over 110 MB the three took about the same time.
+        // 871 page faults in all, of 256 KiB 734, of 128 KiB 600, where a page faulted in by a write
+        // costs about 10 µs on a virtual machine; over 110 MB the three took about the same time.
         constexpr std::size_t batch_bytes = std::size_t {128} << 10;
         try {
             const lexicon::LexiconTable header = lexicon::read_csv_file_in_batches(
