@@ -7,7 +7,8 @@ two files: on a lexicon folder given (the full lexicon) and on the benchmarks' 1
 Run by hand: bench/search_speed.py [--build build] [--runs 15] [--query water]... [FULL_LEXICON_FOLDER]
 The runs of the two programs alternate, so that a machine busy with something else slows both alike;
 the best and the median of each are printed, with the peak memory (max RSS) of a run, and their ratio
-beside the goal. Each --query is timed in turn (default: water alone). Nothing is asserted."""
+beside the goal (peak memory with GNU time, the Debian package time). Each --query is timed in turn
+(default: water alone). Nothing is asserted."""
 
 import argparse
 import os
@@ -19,22 +20,28 @@ import time
 
 
 def timed_runs(commands, folder, runs, out_path):
-    """Runs each command in turn, runs times, and returns each one's wall times in ms and its highest
-    peak RSS in MB."""
+    """Runs each command in turn, runs times, and returns each one's wall times in ms."""
     times = [[] for _ in commands]
-    peaks = [0.0 for _ in commands]
     for _ in range(runs):
         for i, command in enumerate(commands):
             with open(out_path, "wb") as out:
                 start = time.perf_counter()
-                process = subprocess.Popen(command, cwd=folder, stdout=out, stderr=subprocess.DEVNULL)
-                _, status, usage = os.wait4(process.pid, 0)
+                status = subprocess.run(command, cwd=folder, stdout=out, stderr=subprocess.DEVNULL).returncode
                 times[i].append((time.perf_counter() - start) * 1000)
-                process.returncode = os.waitstatus_to_exitcode(status)
-            peaks[i] = max(peaks[i], usage.ru_maxrss / 1024)
-            if process.returncode not in (0, 1):
-                sys.exit(f"{command[0]} ended with status {process.returncode} in {folder}")
-    return times, peaks
+            if status not in (0, 1):
+                sys.exit(f"{command[0]} ended with status {status} in {folder}")
+    return times
+
+
+def peak_mb(command, folder):
+    """The peak RSS of one run of command in MB, as GNU time reports it, or None without it. A child of
+    this script would report at least the script's own size: its high-water mark starts from the
+    parent's at the exec."""
+    if not os.access("/usr/bin/time", os.X_OK):
+        return None
+    run = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, cwd=folder, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True)
+    return int(run.stderr.strip().splitlines()[-1]) / 1024
 
 
 def report(name, folder, goal_factor, args, program, query):
@@ -48,14 +55,15 @@ def report(name, folder, goal_factor, args, program, query):
         out_path = os.path.join(scratch, "out")
         # One run each first, so that both read files already in the page cache.
         timed_runs(commands, folder, 1, out_path)
-        (search_ms, rg_ms), peaks = timed_runs(commands, folder, args.runs, out_path)
+        search_ms, rg_ms = timed_runs(commands, folder, args.runs, out_path)
+        peaks = [peak_mb(command, folder) for command in commands]
         rows = subprocess.run([program, "--count", "--", query], cwd=folder, stdout=subprocess.PIPE,
                               text=True).stdout.strip()
     print(f"{name}: {folder} ({size / 1e6:.1f} MB), query {query!r} ({rows} entries), {args.runs} runs each")
     for label, ms, peak in (("ithkuil-lookup-search --format json", search_ms, peaks[0]),
                             ("rg -i -c", rg_ms, peaks[1])):
-        print(f"  {label:38} best {min(ms):8.1f} ms   median {statistics.median(ms):8.1f} ms   "
-              f"peak RSS {peak:7.1f} MB")
+        memory = f"peak RSS {peak:7.1f} MB" if peak is not None else "peak RSS ? (no /usr/bin/time)"
+        print(f"  {label:38} best {min(ms):8.1f} ms   median {statistics.median(ms):8.1f} ms   {memory}")
     ratio = statistics.median(search_ms) / statistics.median(rg_ms)
     verdict = "met" if ratio <= goal_factor else "MISSED"
     print(f"  median ratio {ratio:.2f} x rg (goal <= {goal_factor:g} x): {verdict}")
