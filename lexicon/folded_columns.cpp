@@ -48,7 +48,7 @@ namespace {
         return table;
     }
 
-    char32_t look_up_lowercase(char32_t cp)
+    char32_t lowercase_of(char32_t cp)
     {
         const std::string lower = fold_case(utf8_of(cp));
         if (cp == 0x3A3 || code_point_count(lower) != 1 || lower.size() > 3)
@@ -57,16 +57,23 @@ namespace {
                                  : decode_utf8(lower.data()).value;
     }
 
+    // Out of line, so that the table's hits stay inline in the loops: inlined, the look-up kept them
+    // out of line, and a 110 MB load took 17 million more instructions.
+    [[gnu::noinline]] char32_t look_up_lowercase(lowercase_table &table, char32_t cp)
+    {
+        const char32_t lower = lowercase_of(cp);
+        table[cp].store(lower, std::memory_order_relaxed);
+        return lower;
+    }
+
     // The lowercase of c where the table gives one of the same UTF-8 length, else 0.
     char32_t same_length_lowercase(lowercase_table &table, code_point c)
     {
         if (c.value >= table_end)
             return 0;
         char32_t lower = table[c.value].load(std::memory_order_relaxed);
-        if (lower == 0) {
-            lower = look_up_lowercase(c.value);
-            table[c.value].store(lower, std::memory_order_relaxed);
-        }
+        if (lower == 0)
+            lower = look_up_lowercase(table, c.value);
         return lower != left_to_fold_case && utf8_length(lower) == c.length ? lower : 0;
     }
 
