@@ -352,6 +352,10 @@ struct batch_search
     compiled_query compiled;
     search_plan plan;
     search_deadline deadline;
+    /// When the last batch's search ended: the time until the next one, spent reading, is not the
+    /// search's and moves the deadline on, so that the budget is the searches' own time, as over a
+    /// whole table (the read alone took longer than the budget on a slow machine).
+    std::chrono::steady_clock::time_point paused_at;
 };
 
 void batch_search_deleter::operator()(batch_search *search) const
@@ -365,7 +369,8 @@ batch_search_ptr prepare_batch_search(std::string_view query, std::chrono::stead
     compiled_query compiled = compile_query(query);
     const bool matches_empty = cell_matches(compiled, std::string_view("", 0), deadline);
     const search_plan plan = plan_search(query, matches_empty);
-    return batch_search_ptr(new batch_search {std::move(compiled), plan, deadline});
+    return batch_search_ptr(
+        new batch_search {std::move(compiled), plan, deadline, std::chrono::steady_clock::now()});
 }
 
 bool matches_empty_text(const batch_search &search)
@@ -376,8 +381,11 @@ bool matches_empty_text(const batch_search &search)
 table_view search_batch(batch_search &search, const LexiconTable &roots_df, const LexiconTable &affixes_df,
     std::string_view category, std::span<const std::size_t> columns)
 {
-    return keep_matching_rows(table_for_category(roots_df, affixes_df, category), search.compiled,
+    search.deadline.end += std::chrono::steady_clock::now() - search.paused_at;
+    table_view found = keep_matching_rows(table_for_category(roots_df, affixes_df, category), search.compiled,
         search.plan, search.deadline, columns);
+    search.paused_at = std::chrono::steady_clock::now();
+    return found;
 }
 
 table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df,

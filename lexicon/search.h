@@ -96,15 +96,16 @@ struct batch_search_deleter
 
 using batch_search_ptr = std::unique_ptr<batch_search, batch_search_deleter>;
 
-/// Compiles query (a normalised, non-empty query, which must outlive the search) for search_batch, with
-/// the budget counted from now. Throws search_error.
+/// Compiles query (a normalised, non-empty query, which must outlive the search) for search_batch.
+/// Throws search_error.
 batch_search_ptr prepare_batch_search(std::string_view query, std::chrono::steady_clock::duration budget);
 
 /// True where the query matches the empty text, and so every missing cell.
 bool matches_empty_text(const batch_search &search);
 
 /// search_in_columns over one batch of rows, with the query compiled by prepare_batch_search. Throws
-/// search_error, and once the budget is spent.
+/// search_error, and once the searches of all the batches have spent the budget (the time between
+/// them is not counted).
 table_view search_batch(batch_search &search, const LexiconTable &roots_df, const LexiconTable &affixes_df,
     std::string_view category, std::span<const std::size_t> columns);
 
