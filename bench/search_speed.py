@@ -58,7 +58,7 @@ def report(name, folder, goal_factor, args, program, query):
         search_ms, rg_ms = timed_runs(commands, folder, args.runs, out_path)
         peaks = [peak_mb(command, folder) for command in commands]
         rows = subprocess.run([program, "--count", "--", query], cwd=folder, stdout=subprocess.PIPE,
-                              text=True).stdout.strip()
+                              stderr=subprocess.DEVNULL, text=True).stdout.strip()
     print(f"{name}: {folder} ({size / 1e6:.1f} MB), query {query!r} ({rows} entries), {args.runs} runs each")
     for label, ms, peak in (("ithkuil-lookup-search --format json", search_ms, peaks[0]),
                             ("rg -i -c", rg_ms, peaks[1])):
