@@ -4,9 +4,11 @@
 """Times ithkuil-lookup-search as a whole process, its output to a file, beside `rg -i -c` over the same
 two files: on a lexicon folder given (the full lexicon) and on the benchmarks' 1,100,000-row pair.
 
-Run by hand: bench/search_speed.py [--build build] [--runs 15] [--query water] [FULL_LEXICON_FOLDER]
+Run by hand: bench/search_speed.py [--build build] [--runs 15] [--query water]... [FULL_LEXICON_FOLDER]
 The runs of the two programs alternate, so that a machine busy with something else slows both alike;
-the best and the median of each are printed, and their ratio beside the goal. Nothing is asserted."""
+the best and the median of each are printed, with the peak memory (max RSS) of a run, and their ratio
+beside the goal (peak memory with GNU time, the Debian package time). Each --query is timed in turn
+(default: water alone). Nothing is asserted."""
 
 import argparse
 import os
@@ -31,23 +33,37 @@ def timed_runs(commands, folder, runs, out_path):
     return times
 
 
-def report(name, folder, goal_factor, args, program):
+def peak_mb(command, folder):
+    """The peak RSS of one run of command in MB, as GNU time reports it, or None without it. A child of
+    this script would report at least the script's own size: its high-water mark starts from the
+    parent's at the exec."""
+    if not os.access("/usr/bin/time", os.X_OK):
+        return None
+    run = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, cwd=folder, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True)
+    return int(run.stderr.strip().splitlines()[-1]) / 1024
+
+
+def report(name, folder, goal_factor, args, program, query):
     files = [os.path.join(folder, f) for f in ("roots.csv", "affixes_standard.csv")]
     size = sum(os.path.getsize(f) for f in files)
     commands = [
-        [program, "--format", "json", args.query],
-        ["rg", "-i", "-c", args.query, "roots.csv", "affixes_standard.csv"],
+        [program, "--format", "json", "--", query],
+        ["rg", "-i", "-c", "--", query, "roots.csv", "affixes_standard.csv"],
     ]
     with tempfile.TemporaryDirectory() as scratch:
         out_path = os.path.join(scratch, "out")
         # One run each first, so that both read files already in the page cache.
         timed_runs(commands, folder, 1, out_path)
         search_ms, rg_ms = timed_runs(commands, folder, args.runs, out_path)
-        rows = subprocess.run(commands[0][:1] + ["--count", args.query], cwd=folder, stdout=subprocess.PIPE,
-                              text=True).stdout.strip()
-    print(f"{name}: {folder} ({size / 1e6:.1f} MB), query {args.query!r} ({rows} entries), {args.runs} runs each")
-    for label, ms in (("ithkuil-lookup-search --format json", search_ms), ("rg -i -c", rg_ms)):
-        print(f"  {label:38} best {min(ms):8.1f} ms   median {statistics.median(ms):8.1f} ms")
+        peaks = [peak_mb(command, folder) for command in commands]
+        rows = subprocess.run([program, "--count", "--", query], cwd=folder, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True).stdout.strip()
+    print(f"{name}: {folder} ({size / 1e6:.1f} MB), query {query!r} ({rows} entries), {args.runs} runs each")
+    for label, ms, peak in (("ithkuil-lookup-search --format json", search_ms, peaks[0]),
+                            ("rg -i -c", rg_ms, peaks[1])):
+        memory = f"peak RSS {peak:7.1f} MB" if peak is not None else "peak RSS ? (no /usr/bin/time)"
+        print(f"  {label:38} best {min(ms):8.1f} ms   median {statistics.median(ms):8.1f} ms   {memory}")
     ratio = statistics.median(search_ms) / statistics.median(rg_ms)
     verdict = "met" if ratio <= goal_factor else "MISSED"
     print(f"  median ratio {ratio:.2f} x rg (goal <= {goal_factor:g} x): {verdict}")
@@ -58,23 +74,28 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default=os.path.join(top, "build"))
     parser.add_argument("--runs", type=int, default=15)
-    parser.add_argument("--query", default="water")
+    parser.add_argument("--query", action="append", help="a query to time (repeat for more; default water)")
     parser.add_argument("full_lexicon", nargs="?", default=os.path.join(
         os.environ.get("XDG_DATA_HOME") or os.path.expanduser("~/.local/share"), "ithkuil-lookup"))
     args = parser.parse_args()
-    program = os.path.join(args.build, "search_tool", "ithkuil-lookup-search")
-    folder_tool = os.path.join(args.build, "bench", "bench_lexicon_folder")
+    queries = args.query or ["water"]
+    # The programs run in the lexicon's folder, so a relative build folder is taken from here first.
+    build = os.path.abspath(args.build)
+    program = os.path.join(build, "search_tool", "ithkuil-lookup-search")
+    folder_tool = os.path.join(build, "bench", "bench_lexicon_folder")
     for binary in (program, folder_tool):
         if not os.access(binary, os.X_OK):
             sys.exit(f"{binary} is missing: cmake --build {args.build} --target ithkuil-lookup-search "
                      "bench_lexicon_folder")
     if os.path.exists(os.path.join(args.full_lexicon, "roots.csv")):
-        report("full lexicon", args.full_lexicon, 1, args, program)
+        for query in queries:
+            report("full lexicon", args.full_lexicon, 1, args, program, query)
     else:
         print(f"no full lexicon in {args.full_lexicon} (sh tools/get-lexicon.sh writes it): skipped")
     # The same pair as the other benchmarks (LOOKUP_BENCH_ROOTS and the like apply).
     bench_folder = subprocess.run([folder_tool], stdout=subprocess.PIPE, text=True, check=True).stdout
-    report("benchmark lexicon", bench_folder.strip().splitlines()[-1], 2, args, program)
+    for query in queries:
+        report("benchmark lexicon", bench_folder.strip().splitlines()[-1], 2, args, program, query)
 
 
 if __name__ == "__main__":

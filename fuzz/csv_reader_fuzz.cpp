@@ -231,6 +231,45 @@ void compare_in_pieces(
     }
 }
 
+// Rows handed over a batch at a time must be the rows of the whole text, in order, each batch of
+// well-formed text, and a faulty text the same error: batches that end at every few bytes, in the middle
+// of pieces or at their edges, and after a quoted field cut by a piece's end.
+void compare_in_batches(
+    std::string_view text, const lexicon::LexiconTable *whole, const std::string &whole_error)
+{
+    // The first byte picks the batch size and the piece size, as the last one does for the pieces.
+    const auto first = text.empty() ? 0u : static_cast<unsigned char>(text.front());
+    const std::size_t piece = 1 + first % 32;
+    const std::size_t batch_bytes = 1 + (first >> 5) * 3;
+    const bool two_threads = (first & 0x10) != 0;
+    std::size_t rows = 0;
+    lexicon::LexiconTable header;
+    try {
+        header = lexicon::parse_csv_in_batches(
+            text, "fuzz.csv", piece, batch_bytes,
+            [&](lexicon::LexiconTable &batch) {
+                for (std::size_t c = 0; c < batch.cells.size(); ++c)
+                    check(lexicon::find_invalid_utf8(batch.cells[c].text) == std::string_view::npos
+                            && std::string_view(batch.cells[c].text).find('\0') == std::string_view::npos,
+                        "a batch holds text that is not well-formed", rows, c);
+                check(whole == nullptr || rows + batch.row_count <= whole->row_count,
+                    "the batches hold more rows than the whole text", rows);
+                for (std::size_t r = 0; whole && r < batch.row_count; ++r)
+                    for (std::size_t c = 0; c < batch.cells.size(); ++c)
+                        check(lexicon::cell_text(batch, r, c) == lexicon::cell_text(*whole, rows + r, c),
+                            "a batch gave another cell", rows + r, c);
+                rows += batch.row_count;
+            },
+            two_threads);
+    } catch (const lexicon::csv_error &error) {
+        check(!whole && whole_error == error.what(), "reading in batches gave another error", batch_bytes);
+        return;
+    }
+    check(whole != nullptr, "reading in batches accepted what the whole text fails", batch_bytes);
+    check(header.columns == whole->columns, "reading in batches gave other columns", batch_bytes);
+    check(rows == whole->row_count, "reading in batches gave another row count", rows);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -250,9 +289,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(message.find('\n') == std::string_view::npos, "error message is more than one line");
         check(!naive, "parse_csv rejected text the naive reader accepts");
         compare_in_pieces(text, nullptr, error.what());
+        compare_in_batches(text, nullptr, error.what());
         return 0;
     }
     compare_in_pieces(text, &table, {});
+    compare_in_batches(text, &table, {});
     check(encoding_ok, "parse_csv accepted invalid UTF-8 or a NUL byte");
     check(naive.has_value(), "parse_csv accepted text the naive reader rejects");
     check_table(table);

@@ -234,7 +234,9 @@ namespace {
         {
             capacity = std::max({needed, 2 * capacity, 2 * piece});
             auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-            prepare_buffer(grown.get(), capacity, capacity);
+            // Only what the next reads fill is made resident: readied whole, the 2 MiB buffer of a
+            // 200 kB file had all its pages zeroed.
+            prepare_buffer(grown.get(), capacity, std::max(needed, piece));
             if (size > 0)
                 std::memcpy(grown.get(), buffer.get(), size);
             buffer = std::move(grown);
@@ -320,6 +322,10 @@ namespace {
         text_window window;
         window.read_at = source.read_at;
         window.count_line_feeds = source.line_feeds_before;
+        // A text of known size is read in at most one piece more than it holds: the last read finds
+        // its end. A buffer of twice the usual piece cost a 200 kB file more page faults than its parse.
+        if (source.size_hint > 0)
+            piece = std::min(piece, source.size_hint + 1);
         window.piece = std::max<std::size_t>(piece, 1);
         window.at_end = false;
         window.grow(0);
@@ -459,6 +465,17 @@ namespace {
         void push_back(char c) { text->push_back(c); }
     };
 
+    // Rows handed to a reader a batch at a time, in the same memory, rather than kept: a search that
+    // keeps only the rows it finds then never makes the whole table resident.
+    struct batching
+    {
+        std::size_t bytes; ///< a batch ends after the record that passes this many bytes of text
+        std::function<void(LexiconTable &)> on_batch;
+        /// Returns once the text before an offset has been checked, or throws the fault found in it:
+        /// the batch's reader may count on well-formed UTF-8.
+        std::function<void(std::size_t)> checked_up_to;
+    };
+
     // Thrown where a quoted field runs past the window of a text read in pieces: the record is read
     // again once the window holds more.
     struct need_more
@@ -474,6 +491,20 @@ namespace {
         std::size_t close; ///< its closing quote
     };
 
+    // A thread that is waited for where it goes out of scope.
+    struct joining_thread
+    {
+        std::thread thread;
+
+        void join()
+        {
+            if (thread.joinable())
+                thread.join();
+        }
+
+        ~joining_thread() { join(); }
+    };
+
     struct csv_parser
     {
         std::string_view name;
@@ -487,6 +518,8 @@ namespace {
         bool in_header = false;
         std::vector<quoted_field> quoted {}; ///< the record's quoted fields
         std::size_t quoted_width = std::numeric_limits<std::size_t>::max(); ///< the header's width
+        /// Where set, the rows are handed over a batch at a time and their memory reused; see batching.
+        const batching *batches = nullptr;
 
         std::size_t offset_of(const char *where) const
         {
@@ -627,17 +660,17 @@ namespace {
             }
         }
 
-        // Grows the column buffers once, from the share each column took of the first rows, so that a large
-        // file is not copied again and again as they double. Over-estimates cost little: pages never
-        // written are never resident.
-        void reserve_from_sample(
-            LexiconTable &table, const std::vector<column_writer> &writers, std::size_t body_start) const
+        // Grows the column buffers once, from the share each column took of the first rows, to hold the
+        // text up to offset until, so that a large file is not copied again and again as they double.
+        // Over-estimates cost little: pages never written are never resident.
+        void reserve_from_sample(LexiconTable &table, const std::vector<column_writer> &writers,
+            std::size_t body_start, std::size_t until)
         {
             const std::size_t read = offset_of(p);
-            if (size_hint <= read)
+            if (until <= read)
                 return;
             const double scale =
-                static_cast<double>(size_hint - body_start) / static_cast<double>(read - body_start);
+                static_cast<double>(until - body_start) / static_cast<double>(read - body_start);
             const auto projected = [scale](std::size_t sampled) {
                 return static_cast<std::size_t>(
                     std::min(static_cast<double>(sampled) * scale, static_cast<double>(max_offset)));
@@ -651,8 +684,27 @@ namespace {
                 prepare_buffer(column.text.data(), column.text.capacity(), text_size);
                 prepare_buffer(column.ends.data(), column.ends.capacity() * sizeof(std::uint32_t),
                     rows * sizeof(std::uint32_t));
+                ahead.push_back({column.text.data(), text_size});
+                ahead.push_back({column.ends.data(), rows * sizeof(std::uint32_t)});
+            }
+            std::size_t bytes = 0;
+            for (const buffer_range &range : ahead)
+                bytes += range.bytes;
+            // The kernel zeroed the pages of a large table as the parse first wrote them, a third of a
+            // 110 MB load; another thread has them zeroed ahead of the parse instead.
+            if (bytes >= two_thread_min && std::thread::hardware_concurrency() >= 2) {
+                try {
+                    resident_maker.thread = std::thread([ranges = ahead] {
+                        make_resident(ranges);
+                    });
+                } catch (const std::system_error &) {
+                    // The parse faults the pages in itself.
+                }
             }
         }
+
+        std::vector<buffer_range> ahead {}; ///< the column buffers' parts that the table will fill
+        joining_thread resident_maker {};
 
         std::vector<std::string> read_header()
         {
@@ -720,6 +772,26 @@ namespace {
             while (window.advance(encoding.checked_to_drop()));
         }
 
+        std::size_t rows_before_batch = 0; ///< rows handed over in earlier batches
+
+        // Hands the rows read so far to the batch's reader, once the text they came from has been
+        // checked, and empties the table for the next rows in the same memory.
+        void hand_over(LexiconTable &table, std::vector<column_writer> &writers)
+        {
+            for (const column_writer &writer : writers)
+                writer.finish();
+            batches->checked_up_to(offset_of(p));
+            batches->on_batch(table);
+            rows_before_batch += table.row_count;
+            table.row_count = 0;
+            for (std::size_t c = 0; c < writers.size(); ++c) {
+                writers[c].size = 0;
+                table.cells[c].ends.clear();
+                table.cells[c].folded = {};
+                table.cells[c].folded_ends.clear();
+            }
+        }
+
         LexiconTable parse()
         {
             window.advance(0);
@@ -742,9 +814,12 @@ namespace {
             for (column_cells &column : table.cells)
                 writers.push_back({&column.text});
 
-            constexpr std::size_t sample_rows = 1024;
+            // A batch is sampled sooner: growing its buffers by doubling up to the sample faulted in a
+            // page at a time what the sample then makes resident in one call.
+            const std::size_t sample_rows = batches ? 64 : 1024;
             const std::size_t body_start = offset_of(p);
             std::string extra;
+            std::size_t batch_start = body_start;
             for (;;) {
                 encoding.keep_ahead_of(offset_of(p));
                 skip_blank_lines();
@@ -768,7 +843,7 @@ namespace {
                     fail(name, line_of(record_start),
                         "record has " + std::to_string(field_count) + " fields, the header has "
                             + std::to_string(column_count) + spanning_note(0));
-                if (table.row_count == max_offset)
+                if (rows_before_batch + table.row_count == max_offset)
                     fail(name, line_of(record_start), "too many records (more than 4294967295)");
                 for (std::size_t c = 0; c < column_count; ++c) {
                     const std::size_t size = writers[c].size;
@@ -777,11 +852,22 @@ namespace {
                             "column " + std::to_string(c + 1) + " is too large (more than 4 GiB of text)");
                     table.cells[c].ends.push_back(static_cast<std::uint32_t>(size));
                 }
-                if (++table.row_count == sample_rows)
-                    reserve_from_sample(table, writers, body_start);
+                ++table.row_count;
+                // A batch's buffers are sized once too, for a batch (they are reused), as growing them
+                // by doubling made a 600 kB file fault in half as many pages again.
+                if (table.row_count == sample_rows && rows_before_batch == 0)
+                    reserve_from_sample(table, writers, body_start,
+                        batches ? std::min(size_hint, body_start + batches->bytes) : size_hint);
+                if (batches && offset_of(p) - batch_start >= batches->bytes) {
+                    hand_over(table, writers);
+                    batch_start = offset_of(p);
+                }
             }
             for (const column_writer &writer : writers)
                 writer.finish();
+            if (batches && table.row_count > 0)
+                hand_over(table, writers);
+            resident_maker.join();
             return table;
         }
     };
@@ -829,6 +915,9 @@ namespace {
         std::atomic<bool> stop {false};
         std::atomic<bool> failed {false}; ///< fault is set
         std::exception_ptr fault;
+        /// Every byte of the text before it has been checked; the end of the size_t range once the
+        /// check has stopped, for a fault or at the end of the text.
+        std::atomic<std::size_t> progress {0};
         std::thread thread;
 
         void start(const text_source &source, std::string_view name, std::size_t piece)
@@ -839,13 +928,30 @@ namespace {
                     window.whole_lines = false;
                     encoding_check encoding {window, name};
                     while (
-                        !stop.load(std::memory_order_relaxed) && window.advance(encoding.checked_to_drop()))
+                        !stop.load(std::memory_order_relaxed) && window.advance(encoding.checked_to_drop())) {
                         encoding.check_held();
+                        progress.store(encoding.checked, std::memory_order_release);
+                        progress.notify_all();
+                    }
                 } catch (...) {
                     fault = std::current_exception();
                     failed.store(true, std::memory_order_release);
                 }
+                progress.store(std::numeric_limits<std::size_t>::max(), std::memory_order_release);
+                progress.notify_all();
             });
+        }
+
+        // Waits until the text before offset has been checked; throws the fault found, if there is one.
+        void wait_for(std::size_t offset) const
+        {
+            for (;;) {
+                const std::size_t reached = progress.load(std::memory_order_acquire);
+                throw_a_fault_found();
+                if (reached >= offset)
+                    return;
+                progress.wait(reached, std::memory_order_acquire);
+            }
         }
 
         // For the parse, before each of its reads: throws the fault found, if there is one by now.
@@ -873,8 +979,8 @@ namespace {
 
     // Reads a text in pieces, and checks it, without lowercasing its columns. On two threads, the
     // encoding is checked on the second while the first parses: the check took a sixth of a 110 MB load.
-    LexiconTable read_text(
-        const text_source &source, std::string_view name, std::size_t piece, bool two_threads)
+    LexiconTable read_text(const text_source &source, std::string_view name, std::size_t piece,
+        bool two_threads, const batching *batches = nullptr)
     {
         encoding_thread checker;
         if (two_threads) {
@@ -895,6 +1001,19 @@ namespace {
                 encoding.check_held();
             };
         csv_parser parser {name, window, encoding, source.size_hint};
+        batching checked_batches;
+        if (batches) {
+            checked_batches = *batches;
+            if (two_threads)
+                checked_batches.checked_up_to = [&checker](std::size_t offset) {
+                    checker.wait_for(offset);
+                };
+            else
+                checked_batches.checked_up_to = [&encoding](std::size_t offset) {
+                    encoding.check_until(offset);
+                };
+            parser.batches = &checked_batches;
+        }
         LexiconTable table;
         try {
             table = parser.parse();
@@ -1072,43 +1191,80 @@ LexiconTable parse_csv_in_pieces(
     return table;
 }
 
+namespace {
+
+    // Reads the file at path; its rows are kept, or handed over in batches where batches is set.
+    LexiconTable read_file(const std::filesystem::path &path, std::string_view name, const read_hooks &hooks,
+        const batching *batches, bool &two_threads)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0)
+            fail_read(name, errno);
+        const file_closer closer {fd};
+        struct stat opened;
+        if (::fstat(fd, &opened) != 0)
+            fail_read(name, errno);
+        const bool regular = S_ISREG(opened.st_mode);
+        const text_source source =
+            regular ? regular_file_source(fd, opened, name, hooks) : stream_source(fd, opened, name);
+        const auto changed = [&] {
+            struct stat now;
+            return regular && ::fstat(fd, &now) == 0 && !same_file_state(opened, now);
+        };
+        // Below a few megabytes a second thread saves less than it costs to start.
+        two_threads =
+            regular && source.size_hint >= two_thread_min && std::thread::hardware_concurrency() >= 2;
+        LexiconTable table;
+        try {
+            // A piece of 1 MiB stays in the cache between the read, the check and the parse.
+            table = read_text(source, name, std::size_t {1} << 20, two_threads, batches);
+        } catch (const csv_error &) {
+            if (changed())
+                fail_changed(name);
+            throw;
+        }
+        if (changed())
+            fail_changed(name);
+        return table;
+    }
+
+} // namespace
+
 LexiconTable read_csv_file(
     const std::filesystem::path &path, std::string_view name, const read_hooks &hooks, bool lowercase)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        fail_read(name, errno);
-    const file_closer closer {fd};
-    struct stat opened;
-    if (::fstat(fd, &opened) != 0)
-        fail_read(name, errno);
-    const bool regular = S_ISREG(opened.st_mode);
-    const text_source source =
-        regular ? regular_file_source(fd, opened, name, hooks) : stream_source(fd, opened, name);
-    const auto changed = [&] {
-        struct stat now;
-        return regular && ::fstat(fd, &now) == 0 && !same_file_state(opened, now);
-    };
-    // Below a few megabytes a second thread saves less than it costs to start.
-    const bool two_threads =
-        regular && source.size_hint >= two_thread_min && std::thread::hardware_concurrency() >= 2;
-    LexiconTable table;
-    try {
-        // A piece of 1 MiB stays in the cache between the read, the check and the parse.
-        table = read_text(source, name, std::size_t {1} << 20, two_threads);
-    } catch (const csv_error &) {
-        if (changed())
-            fail_changed(name);
-        throw;
-    }
-    if (changed())
-        fail_changed(name);
+    bool two_threads = false;
+    LexiconTable table = read_file(path, name, hooks, nullptr, two_threads);
     if (hooks.text_read)
         hooks.text_read();
     // The columns are then lowercased on both threads: that took an eighth of a 110 MB load.
     if (lowercase)
         fold_all_columns(table, name, two_threads ? 2 : 1);
     return table;
+}
+
+LexiconTable read_csv_file_in_batches(const std::filesystem::path &path, std::string_view name,
+    std::size_t batch_bytes, const std::function<void(LexiconTable &)> &on_batch, const read_hooks &hooks)
+{
+    const batching batches {batch_bytes, on_batch, {}};
+    bool two_threads = false;
+    return read_file(path, name, hooks, &batches, two_threads);
+}
+
+LexiconTable parse_csv_in_batches(std::string_view text, std::string_view name, std::size_t piece_size,
+    std::size_t batch_bytes, const std::function<void(LexiconTable &)> &on_batch, bool two_threads)
+{
+    text_source source;
+    source.size_hint = text.size();
+    source.read_at = [text](std::size_t offset, char *out, std::size_t n) {
+        n = offset < text.size() ? std::min(n, text.size() - offset) : 0;
+        if (n > 0)
+            std::memcpy(out, text.data() + offset, n);
+        return n;
+    };
+    source.line_feeds_before = line_feeds_counter(text);
+    const batching batches {batch_bytes, on_batch, {}};
+    return read_text(source, name, piece_size, two_threads, &batches);
 }
 
 } // namespace lexicon

@@ -80,4 +80,20 @@ struct read_hooks
 LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name,
     const read_hooks &hooks = {}, bool lowercase = true);
 
+/// read_csv_file without keeping the rows: they are handed to on_batch a batch at a time, as read (no
+/// column lowercased), each batch ending after the record that passes batch_bytes of text. The table
+/// that on_batch gets is emptied and its memory reused for the next batch, so that a reader that keeps
+/// a few rows never makes the whole file resident; on_batch may lowercase its columns. Its text has
+/// been checked to be well-formed UTF-8 without NUL bytes, but a fault may still follow: only a read
+/// that returns has read a sound file, and then the batches hold its rows in order, exactly as
+/// read_csv_file reads them. Throws as read_csv_file does; returns the columns, with no rows.
+LexiconTable read_csv_file_in_batches(const std::filesystem::path &path, std::string_view name,
+    std::size_t batch_bytes, const std::function<void(LexiconTable &)> &on_batch,
+    const read_hooks &hooks = {});
+
+/// read_csv_file_in_batches over a text held in memory, read in pieces of piece_size bytes, as
+/// parse_csv_in_pieces reads it. For the tests of reading.
+LexiconTable parse_csv_in_batches(std::string_view text, std::string_view name, std::size_t piece_size,
+    std::size_t batch_bytes, const std::function<void(LexiconTable &)> &on_batch, bool two_threads = false);
+
 } // namespace lexicon

@@ -7,6 +7,7 @@
 #include "lexicon/huge_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -31,33 +32,50 @@ namespace {
 
     // Lowercasing is context-free for every code point below table_end but capital sigma, so those can
     // be mapped one by one, in place where the length holds; ICU, one cell at a time, costs more than
-    // the whole column's letters. The mapping comes from fold_case itself, a code point at a time; 0
-    // marks one left to it (capital sigma, and U+0130, which becomes two code points).
+    // the whole column's letters. The mapping comes from fold_case itself, looked up the first time a
+    // code point is met: filling the whole table up front took 5 of the 18 million instructions of a
+    // search of the real lexicon, whose files hold a few dozen of these code points. An entry is 0 until
+    // it has been looked up, and left_to_fold_case where the table cannot map it (capital sigma, and
+    // U+0130, which becomes two code points). Threads that fold columns at once may look one up twice;
+    // both write the same value.
     constexpr char32_t table_end = 0x2100;
+    constexpr char32_t left_to_fold_case = 0xFFFFFFFF;
 
-    const std::vector<char32_t> &lowercase_table()
+    using lowercase_table = std::array<std::atomic<char32_t>, table_end>;
+
+    lowercase_table &the_lowercase_table()
     {
-        static const std::vector<char32_t> table = [] {
-            std::vector<char32_t> built(table_end, 0);
-            for (char32_t cp = 0x80; cp < table_end; ++cp) {
-                const std::string lower = fold_case(utf8_of(cp));
-                if (cp == 0x3A3 || code_point_count(lower) != 1 || lower.size() > 3)
-                    continue;
-                built[cp] = lower.size() == 1 ? char32_t {static_cast<unsigned char>(lower[0])}
-                                              : decode_utf8(lower.data()).value;
-            }
-            return built;
-        }();
+        static lowercase_table table {};
         return table;
     }
 
+    char32_t lowercase_of(char32_t cp)
+    {
+        const std::string lower = fold_case(utf8_of(cp));
+        if (cp == 0x3A3 || code_point_count(lower) != 1 || lower.size() > 3)
+            return left_to_fold_case;
+        return lower.size() == 1 ? char32_t {static_cast<unsigned char>(lower[0])}
+                                 : decode_utf8(lower.data()).value;
+    }
+
+    // Out of line, so that the table's hits stay inline in the loops: inlined, the look-up kept them
+    // out of line, and a 110 MB load took 17 million more instructions.
+    [[gnu::noinline]] char32_t look_up_lowercase(lowercase_table &table, char32_t cp)
+    {
+        const char32_t lower = lowercase_of(cp);
+        table[cp].store(lower, std::memory_order_relaxed);
+        return lower;
+    }
+
     // The lowercase of c where the table gives one of the same UTF-8 length, else 0.
-    char32_t same_length_lowercase(const std::vector<char32_t> &table, code_point c)
+    char32_t same_length_lowercase(lowercase_table &table, code_point c)
     {
         if (c.value >= table_end)
             return 0;
-        const char32_t lower = table[c.value];
-        return lower != 0 && utf8_length(lower) == c.length ? lower : 0;
+        char32_t lower = table[c.value].load(std::memory_order_relaxed);
+        if (lower == 0)
+            lower = look_up_lowercase(table, c.value);
+        return lower != left_to_fold_case && utf8_length(lower) == c.length ? lower : 0;
     }
 
     // Offset of the first ASCII capital or non-ASCII byte in [p, p + n), or n: the bytes lowercasing
@@ -113,7 +131,7 @@ namespace {
 
     // Offset of the first byte of text that lowercasing changes, or npos: one pass, since most columns
     // (the meanings, mostly) are lowercase already and need no copy.
-    std::size_t first_change(std::string_view text, const std::vector<char32_t> &table)
+    std::size_t first_change(std::string_view text, lowercase_table &table)
     {
         for (std::size_t i = 0;
              (i += capital_or_non_ascii_offset(text.data() + i, text.size() - i)) < text.size();) {
@@ -140,7 +158,7 @@ namespace {
     {
         const column_cells &cells;
         std::size_t column_number;
-        const std::vector<char32_t> &table;
+        lowercase_table &table;
         byte_buffer out;
         std::vector<std::uint32_t> out_ends;
         std::size_t in = 0; ///< next byte of cells.text to lowercase
@@ -242,7 +260,7 @@ namespace {
 
 void fold_column(column_cells &cells, std::size_t column_number)
 {
-    const std::vector<char32_t> &table = lowercase_table();
+    lowercase_table &table = the_lowercase_table();
     const std::size_t first = first_change(cells.text, table);
     if (first == std::string_view::npos)
         return;

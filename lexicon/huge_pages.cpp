@@ -11,8 +11,8 @@ namespace lexicon {
 
 // A fresh buffer's pages fault in one at a time, and on a virtual machine each fault is dear: a 110 MB
 // load spent a third of its time in page faults. Transparent huge pages fault in 2 MiB at once; the
-// unaligned head before the first of them is filled in one call instead of page by page, as far as the
-// buffer is expected to be used, so that nothing is made resident that would not be anyway.
+// small pages around them are filled in one call each instead of page by page, as far as the buffer is
+// expected to be used, so that nothing is made resident that would not be anyway.
 void prepare_buffer(const void *data, std::size_t capacity, std::size_t expected)
 {
     constexpr std::uintptr_t huge_page = std::uintptr_t {2} << 20;
@@ -23,10 +23,37 @@ void prepare_buffer(const void *data, std::size_t capacity, std::size_t expected
     if (last > first)
         ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
 #ifdef MADV_POPULATE_WRITE
+    // The small pages outside the huge ones: the head before them, or the whole buffer where it holds
+    // none, and the tail after them. A buffer of 1 MiB seldom holds a whole huge page, and without the
+    // tail its pages past the first 2 MiB boundary faulted in one by one: 140 faults for a 600 kB file.
+    const std::uintptr_t used_end = (start + std::min(expected, capacity)) & ~(page - 1);
+    const auto populate = [](std::uintptr_t from, std::uintptr_t to) {
+        if (to > from)
+            ::madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+    };
     const std::uintptr_t head_start = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t head_end = std::min(first, start + std::min(expected, capacity)) & ~(page - 1);
-    if (head_end > head_start)
-        ::madvise(reinterpret_cast<void *>(head_start), head_end - head_start, MADV_POPULATE_WRITE);
+    if (last > first) {
+        populate(head_start, std::min(first, used_end));
+        populate(last, used_end);
+    } else {
+        populate(head_start, used_end);
+    }
+#endif
+}
+
+void make_resident(const std::vector<buffer_range> &ranges)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    for (const buffer_range &range : ranges) {
+        const auto start = reinterpret_cast<std::uintptr_t>(range.data);
+        const std::uintptr_t from = (start + page - 1) & ~(page - 1);
+        const std::uintptr_t to = (start + range.bytes) & ~(page - 1);
+        if (to > from)
+            ::madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+    }
+#else
+    (void)ranges;
 #endif
 }
 

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: MIT
 #include "search_tool/formats.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace search_tool {
 
@@ -88,19 +90,43 @@ std::string csv_text(const lexicon::table_view &rows)
 
 std::string json_text(const lexicon::table_view &rows)
 {
-    // One object, its keys made once, whose values each row overwrites: 11,671 rows took 36 to 62 ms of
-    // CPU so, and 82 to 104 ms with a new object per row (a busy machine, the same text). The names of a
-    // table's columns are unique, so the object holds one value per column, in the columns' order.
-    nlohmann::ordered_json row = nlohmann::ordered_json::object();
-    for (const std::string &column : rows.columns)
-        row[column] = "";
+    // Written by hand, with the library's own escaping for the cells that need any: a row object
+    // dumped whole took 95 of the 1,136 million instructions of a search of 11,671 rows of a 110 MB
+    // lexicon, its keys escaped again in every row. The cells are valid UTF-8 (the reader checks them),
+    // so one without a quote, a backslash or a control character is written as it is, as the library
+    // writes it.
     std::string out = "[";
+    nlohmann::detail::serializer<nlohmann::json> library(nlohmann::detail::output_adapter<char>(out), ' ');
+    nlohmann::json value = std::string();
+    std::string &value_text = value.get_ref<std::string &>();
+    const auto append_string = [&](std::string_view text) {
+        const bool plain = std::none_of(text.begin(), text.end(), [](char c) {
+            return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+        });
+        if (plain) {
+            out += '"';
+            out += text;
+            out += '"';
+            return;
+        }
+        value_text.assign(text);
+        library.dump(value, false, false, 0);
+    };
+    std::vector<std::string> keys;
+    for (const std::string &column : rows.columns) {
+        append_string(column);
+        keys.push_back(out.substr(1) + ":");
+        out.resize(1);
+    }
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-        std::size_t column = 0;
-        for (nlohmann::ordered_json &value : row)
-            value.get_ref<std::string &>().assign(lexicon::cell_text(rows, i, column++));
-        out += i == 0 ? "\n  " : ",\n  ";
-        out += row.dump();
+        out += i == 0 ? "\n  {" : ",\n  {";
+        for (std::size_t column = 0; column < keys.size(); ++column) {
+            if (column > 0)
+                out += ',';
+            out += keys[column];
+            append_string(lexicon::cell_text(rows, i, column));
+        }
+        out += '}';
     }
     out += rows.rows.empty() ? "]\n" : "\n]\n";
     return out;

@@ -9,7 +9,10 @@
 #include "lexicon/unmarked_columns.h"
 
 #include <algorithm>
+#include <cstring>
+#include <future>
 #include <stdexcept>
+#include <system_error>
 
 namespace search_tool {
 
@@ -72,7 +75,145 @@ namespace {
         }
     }
 
+    // Thrown out of a batched read where the rows must be found the plain way.
+    struct plain_way_needed
+    {
+    };
+
+    // Rows read in batches of one file, and those of them that the lookup finds, kept with the file's
+    // columns. The query is compiled once for all the batches, which share its time budget.
+    struct batch_finder
+    {
+        const lookup &search;
+        bool of_roots; ///< the batches are of roots.csv, else of the affixes file
+        bool searched; ///< the category holds the file's rows
+        lexicon::batch_search_ptr query;
+        lexicon::LexiconTable found {};
+        std::vector<std::size_t> columns {};
+        bool started = false;
+
+        void take(lexicon::LexiconTable &batch)
+        {
+            if (!started) {
+                start(batch.columns);
+                started = true;
+            }
+            if (!searched)
+                return;
+            for (const std::size_t column : columns) {
+                if (search.form == lexicon::compared_form::lowercase)
+                    lexicon::fold_column(batch.cells[column], column + 1);
+                else
+                    lexicon::unmark_column(batch.cells[column], column + 1);
+            }
+            const lexicon::LexiconTable none;
+            const lexicon::table_view rows = of_roots
+                ? lexicon::search_batch(*query, batch, none, "Roots", columns)
+                : lexicon::search_batch(*query, none, batch, "Affixes", columns);
+            for (const std::uint32_t row : rows.rows)
+                keep_row(batch, row);
+        }
+
+        // The columns the lookup searches in this file, where its own header decides them.
+        void start(const std::vector<std::string> &names)
+        {
+            found.columns = names;
+            found.cells.resize(names.size());
+            for (std::size_t c = 0; c < names.size(); ++c) {
+                if (search.forms ? lexicon::is_form_column(names[c]) : lexicon::is_meaning_column(names[c]))
+                    columns.push_back(c);
+            }
+            // Without a meaning column of its own, a file's searched columns depend on the other file's.
+            if (searched && !search.forms && columns.empty())
+                throw plain_way_needed {};
+        }
+
+        void keep_row(const lexicon::LexiconTable &batch, std::size_t row)
+        {
+            for (std::size_t c = 0; c < batch.cells.size(); ++c) {
+                const std::string_view cell = lexicon::cell_text(batch, row, c);
+                lexicon::column_cells &kept = found.cells[c];
+                const std::size_t at = kept.text.size();
+                kept.text.resize_for_overwrite(at + cell.size());
+                if (!cell.empty())
+                    std::memcpy(kept.text.data() + at, cell.data(), cell.size());
+                kept.ends.push_back(static_cast<std::uint32_t>(kept.text.size()));
+            }
+            ++found.row_count;
+        }
+    };
+
+    // Reads one file in batches into finder; false where the read or the search failed.
+    bool read_in_batches(const std::filesystem::path &path, const char *file_name, batch_finder &finder)
+    {
+        // A batch stays in the cache while it is lowercased and searched, and its buffers, reused,
+        // are the pages the search makes resident: for the 0.8 MB real lexicon, batches of 1 MiB took
+        // 871 page faults in all, of 256 KiB 734, of 128 KiB 600, where a page faulted in by a write
+        // costs about 10 µs on a virtual machine; over 110 MB the three took about the same time.
+        constexpr std::size_t batch_bytes = std::size_t {128} << 10;
+        try {
+            const lexicon::LexiconTable header = lexicon::read_csv_file_in_batches(
+                path, file_name, batch_bytes, [&finder](lexicon::LexiconTable &batch) {
+                    try {
+                        finder.take(batch);
+                    } catch (const lexicon::csv_error &) {
+                        throw plain_way_needed {};
+                    } catch (const std::exception &) {
+                        throw plain_way_needed {};
+                    }
+                });
+            if (!finder.started)
+                finder.start(header.columns);
+            return true;
+        } catch (const lexicon::csv_error &) {
+            return false;
+        } catch (const plain_way_needed &) {
+            return false;
+        }
+    }
+
 } // namespace
+
+std::optional<lookup_result> lookup_while_reading(const std::filesystem::path &folder, const lookup &search,
+    const std::string &category, lexicon_in_use &found)
+{
+    batch_finder roots {search, true, category != "Affixes", {}};
+    batch_finder affixes {search, false, category != "Roots", {}};
+    try {
+        roots.query = lexicon::prepare_batch_search(search.compared_query, lexicon::search_time_budget);
+        affixes.query = lexicon::prepare_batch_search(search.compared_query, lexicon::search_time_budget);
+    } catch (const lexicon::search_error &) {
+        return std::nullopt;
+    }
+    // A pattern that matches the empty text matches a row in a column its table lacks.
+    if (lexicon::matches_empty_text(*roots.query))
+        return std::nullopt;
+    const std::filesystem::path affixes_path = folder / lexicon::affixes_file_name;
+    // Both files at once, where the affixes file is a regular file: a pipe or a device is opened only
+    // once roots.csv has been read without a fault, as the window opens it.
+    std::error_code error;
+    const bool at_once = std::filesystem::is_regular_file(affixes_path, error);
+    std::future<bool> affixes_read;
+    if (at_once) {
+        try {
+            affixes_read = std::async(std::launch::async, [&] {
+                return read_in_batches(affixes_path, lexicon::affixes_file_name, affixes);
+            });
+        } catch (const std::system_error &) {
+            return std::nullopt;
+        }
+    }
+    const bool roots_read =
+        read_in_batches(folder / lexicon::roots_file_name, lexicon::roots_file_name, roots);
+    const bool affixes_were_read = at_once
+        ? affixes_read.get()
+        : roots_read && read_in_batches(affixes_path, lexicon::affixes_file_name, affixes);
+    if (!roots_read || !affixes_were_read || roots.found.row_count + affixes.found.row_count == 0)
+        return std::nullopt;
+    found.tables = {std::move(roots.found), std::move(affixes.found)};
+    found.ready.clear();
+    return run_lookup(found, search, category);
+}
 
 lookup make_lookup(const search_request &request)
 {

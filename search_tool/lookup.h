@@ -8,6 +8,7 @@
 #include "search_tool/arguments.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,6 +48,17 @@ struct lookup_result
 /// Runs the lookup as the window searches: the same table, columns, matching and order; it makes the
 /// searched columns ready first. Throws search_error, and csv_error for a column too large to lowercase.
 lookup_result run_lookup(lexicon_in_use &lexicon, const lookup &search, const std::string &category);
+
+/// The lookup run while the files in folder are read, a batch of rows at a time, keeping only the rows
+/// it finds: for a run that makes one search, which need not hold the whole lexicon. Fills found with
+/// the rows found, in tables with the files' columns, and returns run_lookup over them, which lists the
+/// very rows and columns that it lists over the whole tables. Returns nothing where the load and
+/// run_lookup must answer, as they report it: a fault of either file (roots.csv's is then the one
+/// reported), a search that fails, no rows found (the hint searches the whole tables again), and the
+/// rare choices of columns that take both files' headers (a meaning search where a file has no meaning
+/// column, a pattern that matches the empty text).
+std::optional<lookup_result> lookup_while_reading(const std::filesystem::path &folder, const lookup &search,
+    const std::string &category, lexicon_in_use &found);
 
 /// When a lookup found nothing, the one line that says the other direction or --ignore-marks would
 /// find entries, and which option to add: `no meanings match "vskl"; as a form it finds 1 entry: add

@@ -95,20 +95,26 @@ int run(const std::vector<std::string> &arguments)
     if (!choice.folder)
         return fail("no lexicon found: no " + std::string(lexicon::roots_file_name) + " in "
             + folder_list(choice.tried));
-    lexicon::load_result loaded = lexicon::load_lexicon(*choice.folder, false);
-    if (!loaded.tables) {
-        if (loaded.failure.missing_file)
-            return fail("no " + missing_file(*choice.folder) + " in " + choice.folder->string());
-        return fail(loaded.failure.message);
+    // One search needs only the rows it finds; the whole tables are loaded where that cannot answer.
+    const lookup search = make_lookup(request);
+    lexicon_in_use lexicon;
+    std::optional<lookup_result> found =
+        lookup_while_reading(*choice.folder, search, request.category, lexicon);
+    if (!found) {
+        lexicon::load_result loaded = lexicon::load_lexicon(*choice.folder, false);
+        if (!loaded.tables) {
+            if (loaded.failure.missing_file)
+                return fail("no " + missing_file(*choice.folder) + " in " + choice.folder->string());
+            return fail(loaded.failure.message);
+        }
+        lexicon = {std::move(*loaded.tables), {}};
     }
 
-    lexicon_in_use lexicon {std::move(*loaded.tables), {}};
-    const lookup search = make_lookup(request);
     lookup_result result;
     std::string text;
     const std::optional<terminal_size> terminal = output_terminal();
     try {
-        result = run_lookup(lexicon, search, request.category);
+        result = found ? std::move(*found) : run_lookup(lexicon, search, request.category);
         text = result_text(request, search, result, terminal);
     } catch (const lexicon::search_error &error) {
         return fail(error.what());

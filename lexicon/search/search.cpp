@@ -247,6 +247,11 @@ bool is_form_column(std::string_view name)
     return name_holds(name, {"root", "affix"});
 }
 
+bool is_meaning_column(std::string_view name)
+{
+    return name_holds(name, {"mean", "gloss", "def"});
+}
+
 std::vector<std::size_t> form_columns(const std::vector<std::string> &columns)
 {
     std::vector<std::size_t> picked;
@@ -261,7 +266,7 @@ std::vector<std::size_t> meaning_columns(const std::vector<std::string> &columns
 {
     std::vector<std::size_t> picked;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (name_holds(columns[c], {"mean", "gloss", "def"}))
+        if (is_meaning_column(columns[c]))
             picked.push_back(c);
     }
     if (picked.empty()) {
@@ -295,15 +300,9 @@ table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affi
 namespace {
 
     // Keeps the rows of view whose cells in the chosen columns hold a match of query.
-    table_view keep_matching_rows(table_view view, std::string_view query,
-        std::span<const std::size_t> chosen, std::chrono::steady_clock::duration budget)
+    table_view keep_matching_rows(table_view view, compiled_query &compiled, const search_plan &plan,
+        search_deadline &deadline, std::span<const std::size_t> chosen)
     {
-        search_deadline deadline {budget};
-        // Compiled even when no column is chosen, so that an invalid pattern is always reported.
-        compiled_query compiled = compile_query(query);
-        const search_plan plan =
-            plan_search(query, cell_matches(compiled, std::string_view("", 0), deadline));
-
         // The view starts with every row in order; the matching ones are kept in place, so that a search
         // of a million rows never holds a second, growing list beside the first.
         std::size_t kept = 0;
@@ -336,7 +335,59 @@ namespace {
         return view;
     }
 
+    table_view keep_matching_rows(table_view view, std::string_view query,
+        std::span<const std::size_t> chosen, std::chrono::steady_clock::duration budget)
+    {
+        search_deadline deadline {budget};
+        // Compiled even when no column is chosen, so that an invalid pattern is always reported.
+        compiled_query compiled = compile_query(query);
+        const search_plan plan =
+            plan_search(query, cell_matches(compiled, std::string_view("", 0), deadline));
+        return keep_matching_rows(std::move(view), compiled, plan, deadline, chosen);
+    }
+
 } // namespace
+
+struct batch_search
+{
+    compiled_query compiled;
+    search_plan plan;
+    search_deadline deadline;
+    /// When the last batch's search ended: the time until the next one, spent reading, is not the
+    /// search's and moves the deadline on, so that the budget is the searches' own time, as over a
+    /// whole table (the read alone took longer than the budget on a slow machine).
+    std::chrono::steady_clock::time_point paused_at;
+};
+
+void batch_search_deleter::operator()(batch_search *search) const
+{
+    delete search;
+}
+
+batch_search_ptr prepare_batch_search(std::string_view query, std::chrono::steady_clock::duration budget)
+{
+    search_deadline deadline {budget};
+    compiled_query compiled = compile_query(query);
+    const bool matches_empty = cell_matches(compiled, std::string_view("", 0), deadline);
+    const search_plan plan = plan_search(query, matches_empty);
+    return batch_search_ptr(
+        new batch_search {std::move(compiled), plan, deadline, std::chrono::steady_clock::now()});
+}
+
+bool matches_empty_text(const batch_search &search)
+{
+    return search.plan.matches_empty;
+}
+
+table_view search_batch(batch_search &search, const LexiconTable &roots_df, const LexiconTable &affixes_df,
+    std::string_view category, std::span<const std::size_t> columns)
+{
+    search.deadline.end += std::chrono::steady_clock::now() - search.paused_at;
+    table_view found = keep_matching_rows(table_for_category(roots_df, affixes_df, category), search.compiled,
+        search.plan, search.deadline, columns);
+    search.paused_at = std::chrono::steady_clock::now();
+    return found;
+}
 
 table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df,
     std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget)

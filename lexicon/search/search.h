@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,11 +37,14 @@ std::string normalize_query(std::string_view raw);
 /// "Affix Abbreviation", "roots").
 bool is_form_column(std::string_view name);
 
+/// True for a column of meanings: its name, lowercased, contains "mean", "gloss" or "def".
+bool is_meaning_column(std::string_view name);
+
 /// The columns searched for a query read as an Ithkuil form: those of is_form_column, possibly none.
 std::vector<std::size_t> form_columns(const std::vector<std::string> &columns);
 
-/// The columns searched for a query read as English: those whose name, lowercased, contains "mean",
-/// "gloss" or "def", or every column when none does.
+/// The columns searched for a query read as English: those of is_meaning_column, or every column when
+/// none is.
 std::vector<std::size_t> meaning_columns(const std::vector<std::string> &columns);
 
 /// Columns searched for query in a table with these column names: form_columns for an Ithkuil-looking
@@ -73,5 +77,29 @@ table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affi
 table_view search_in_columns(const LexiconTable &roots_df, const LexiconTable &affixes_df,
     std::string_view query, std::string_view category, std::span<const std::size_t> columns,
     std::chrono::steady_clock::duration budget = search_time_budget);
+
+/// A query compiled once for a search of tables read a batch of rows at a time: search_batch over each
+/// batch finds the rows that search_in_columns finds over the whole table, with one time budget for all.
+struct batch_search;
+
+struct batch_search_deleter
+{
+    void operator()(batch_search *search) const;
+};
+
+using batch_search_ptr = std::unique_ptr<batch_search, batch_search_deleter>;
+
+/// Compiles query (a normalised, non-empty query, which must outlive the search) for search_batch.
+/// Throws search_error.
+batch_search_ptr prepare_batch_search(std::string_view query, std::chrono::steady_clock::duration budget);
+
+/// True where the query matches the empty text, and so every missing cell.
+bool matches_empty_text(const batch_search &search);
+
+/// search_in_columns over one batch of rows, with the query compiled by prepare_batch_search. Throws
+/// search_error, and once the searches of all the batches have spent the budget (the time between
+/// them is not counted).
+table_view search_batch(batch_search &search, const LexiconTable &roots_df, const LexiconTable &affixes_df,
+    std::string_view category, std::span<const std::size_t> columns);
 
 } // namespace lexicon

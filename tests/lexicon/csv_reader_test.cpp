@@ -219,19 +219,24 @@ const error_case error_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(errors, parse_error_test, testing::ValuesIn(error_cases), case_name {});
 
+std::string outcome_text(const std::vector<std::string> &columns, const grid &rows)
+{
+    std::string out;
+    for (const std::string &column : columns)
+        out += column + "|";
+    for (const std::vector<std::string> &row : rows) {
+        out += "\n";
+        for (const std::string &cell : row)
+            out += "[" + cell + "]";
+    }
+    return out;
+}
+
 std::string outcome_of(const std::function<lexicon::LexiconTable()> &read)
 {
     try {
         const lexicon::LexiconTable table = read();
-        std::string out;
-        for (const std::string &column : table.columns)
-            out += column + "|";
-        for (const std::vector<std::string> &row : rows_of(table)) {
-            out += "\n";
-            for (const std::string &cell : row)
-                out += "[" + cell + "]";
-        }
-        return out;
+        return outcome_text(table.columns, rows_of(table));
     } catch (const lexicon::csv_error &error) {
         return std::string("error: ") + error.what();
     }
@@ -259,6 +264,54 @@ TEST(parse_csv_in_pieces, reads_what_the_whole_text_reads)
                     whole)
                     << "piece " << piece << (two_threads ? " on two threads" : "") << " of "
                     << testing::PrintToString(input);
+            }
+        }
+    }
+}
+
+// Rows handed over a batch at a time, in memory that is reused, are the rows of the whole text, in order,
+// whatever the batches' and the pieces' sizes; a faulty text gives the same error; and no batch holds
+// text that is not well-formed UTF-8, even when the fault lies further on.
+TEST(parse_csv_in_batches, hands_over_the_rows_the_whole_text_reads)
+{
+    std::vector<std::string> inputs;
+    for (const parse_case &c : parse_cases)
+        inputs.push_back(c.input);
+    for (const error_case &c : error_cases)
+        inputs.push_back(c.input);
+    inputs.push_back("A,B\n" + std::string(3000, 'x') + ",\"y\n\"\"z\"\n\n\n" + "p,\"q\"\r\n\xC3\x84,\n\xFF");
+    for (const std::string &input : inputs) {
+        const std::string whole = outcome_of([&] {
+            return lexicon::parse_csv(input, "roots.csv");
+        });
+        for (const bool two_threads : {false, true}) {
+            for (const std::size_t piece : {1, 3, 16, 4096}) {
+                for (const std::size_t batch_bytes : {1, 5, 64, 1 << 20}) {
+                    grid rows;
+                    bool sound_text = true;
+                    std::string outcome;
+                    try {
+                        const lexicon::LexiconTable header = lexicon::parse_csv_in_batches(
+                            input, "roots.csv", piece, batch_bytes,
+                            [&](lexicon::LexiconTable &batch) {
+                                for (const lexicon::column_cells &cells : batch.cells)
+                                    sound_text &=
+                                        lexicon::find_invalid_utf8(cells.text) == std::string_view::npos
+                                        && std::string_view(cells.text).find('\0') == std::string_view::npos;
+                                const grid batch_rows = rows_of(batch);
+                                rows.insert(rows.end(), batch_rows.begin(), batch_rows.end());
+                            },
+                            two_threads);
+                        EXPECT_EQ(header.row_count, 0U);
+                        outcome = outcome_text(header.columns, rows);
+                    } catch (const lexicon::csv_error &error) {
+                        outcome = std::string("error: ") + error.what();
+                    }
+                    EXPECT_EQ(outcome, whole)
+                        << "piece " << piece << ", batches of " << batch_bytes
+                        << (two_threads ? " on two threads" : "") << " of " << testing::PrintToString(input);
+                    EXPECT_TRUE(sound_text) << testing::PrintToString(input);
+                }
             }
         }
     }

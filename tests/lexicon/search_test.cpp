@@ -20,6 +20,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace test_support;
@@ -729,5 +730,23 @@ INSTANTIATE_TEST_SUITE_P(search_lexicon, long_cell_search_test,
         // A verb changes where matching may start: the places are not cut into stretches.
         long_cell_case {"1500_words_with_a_verb", words_1500 + "|(*PRUNE) k", a_run_20_kb_then_k}),
     case_name {});
+
+// A search over batches finds the rows the search of each batch alone finds, and its budget is the
+// searches' own time: the reading between the batches does not count.
+TEST(search_batch, finds_each_batchs_rows_within_the_searches_own_budget)
+{
+    const LexiconTable first = table_from_cells({"Root", "Meaning"}, {{"-L-", "Water"}, {"-M-", "fire"}});
+    const LexiconTable second =
+        table_from_cells({"Root", "Meaning"}, {{"-N-", "fire"}, {"-P-", "saltwater"}, {"-R-", ""}});
+    const LexiconTable none;
+    const std::vector<std::size_t> meaning {1};
+    const batch_search_ptr search = prepare_batch_search("water", std::chrono::milliseconds(50));
+    EXPECT_FALSE(matches_empty_text(*search));
+    EXPECT_EQ(search_batch(*search, first, none, "Roots", meaning).rows, (std::vector<std::uint32_t> {0}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(120)); // a read longer than the budget
+    EXPECT_EQ(search_batch(*search, none, second, "Affixes", meaning).rows, (std::vector<std::uint32_t> {1}));
+    EXPECT_TRUE(matches_empty_text(*prepare_batch_search("x*", search_time_budget)));
+    EXPECT_THROW(prepare_batch_search("wat(er", search_time_budget), search_error);
+}
 
 } // namespace

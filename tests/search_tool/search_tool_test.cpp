@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
 #include "lexicon/csv_reader.h"
+#include "lexicon/load.h"
 #include "lexicon/search/search.h"
 #include "search_tool/arguments.h"
 #include "search_tool/formats.h"
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -304,6 +306,29 @@ TEST(formats_test, json_maps_every_column_in_order)
     EXPECT_EQ(json_text(lexicon::search_lexicon(roots, affixes, "zzz", "Roots")), "[]\n");
 }
 
+// The text written by hand must be what the library writes for the same rows, escapes and all.
+TEST(formats_test, json_is_the_librarys_own_text)
+{
+    std::string controls;
+    for (char c = 1; c < 0x20; ++c)
+        controls += c;
+    const lexicon::LexiconTable roots = table_from_cells({"Root", "Quote \"and\" \\ key", "Meaning"},
+        {{"-L-", "back\\slash", controls}, {"", "\x7F del", "ŠŘ İ ς 🐃"}, {"-\"-", "", "tab\tend"}});
+    const lexicon::table_view view = lexicon::whole_table(roots);
+    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < view.rows.size(); ++i) {
+        nlohmann::ordered_json row = nlohmann::ordered_json::object();
+        for (std::size_t column = 0; column < view.columns.size(); ++column)
+            row[view.columns[column]] = std::string(lexicon::cell_text(view, i, column));
+        rows.push_back(row);
+    }
+    std::string expected = "[";
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        expected += (i == 0 ? "\n  " : ",\n  ") + rows[i].dump();
+    expected += "\n]\n";
+    EXPECT_EQ(json_text(view), expected);
+}
+
 // Escapes and the pager
 
 TEST(output_test, escapes_follow_the_choice_the_terminal_and_no_color)
@@ -372,5 +397,81 @@ INSTANTIATE_TEST_SUITE_P(cases, hint_test,
             "no meanings match \"vskl\"; as a form it finds 1 entry: add --forms"},
         hint_case {"uppercase_query_normalised", {"  VSKL  ", "--forms"}, 1, ""}),
     case_name {});
+
+// A lexicon of a few megabytes, so that it is read in several batches, with the cells that reading
+// and lowercasing treat apart: quoted fields across lines, capitals, marks, İ, Σ at a word's end.
+void write_batched_lexicon(const std::filesystem::path &folder)
+{
+    const char *forms[] = {"-VSKL-", "-KŠT-", "-KST-", "-L-", "-ŇVY-", "-ŢR-", "-İẒ-"};
+    const char *meanings[] = {"Water buffalo", "\"box, carton\"", "\"chair\nWATER\"", "ΟΔΟΣ road",
+        "\"human being, sun\"", "saltwater 🐃 paint", "", "Light and DARK"};
+    std::ofstream roots(folder / "roots.csv", std::ios::binary);
+    roots << "Root,General Meaning,Stem 1 Gloss,Notes\n";
+    for (std::size_t i = 0; i < 60000; ++i)
+        roots << forms[i % 7] << "," << meanings[i % 8] << "," << meanings[(i / 8) % 8] << ","
+              << (i % 5 == 0 ? "Note \"" : "") << i << "\n";
+    const char *letters[] = {"ẓ", "k", "š", "t", "l"};
+    std::ofstream affixes(folder / "affixes_standard.csv", std::ios::binary);
+    affixes << "Affix,Description,Degree 1 Gloss,Notes\n";
+    for (std::size_t i = 0; i < 20000; ++i)
+        affixes << "-" << letters[i % 5] << "k" << i % 13 << ",Degree of " << meanings[i % 8] << ","
+                << meanings[(i + 3) % 8] << ",\r\n";
+}
+
+// The rows found while the files are read a batch at a time are those that the search of the whole
+// tables finds, in order, with the same columns; and where it cannot answer, it says so.
+TEST(lookup_while_reading_test, finds_what_the_whole_tables_find)
+{
+    const scratch_folder scratch;
+    write_batched_lexicon(scratch.path);
+    const std::filesystem::path sample = std::filesystem::path(LOOKUP_TEST_DATA) / "lexicon_pair";
+    for (const std::filesystem::path &folder : {scratch.path, sample}) {
+        lexicon::load_result loaded = lexicon::load_lexicon(folder, false);
+        ASSERT_TRUE(loaded.tables) << loaded.failure.message;
+        lexicon_in_use whole {std::move(*loaded.tables), {}};
+        for (const texts &arguments : {texts {"water"}, texts {"water", "buffalo"}, texts {"--forms", "kšt"},
+                 texts {"--ignore-marks", "kst"}, texts {"^-ţ"}, texts {"--category", "roots", "sun"},
+                 texts {"--category", "affixes", "degree"}, texts {"light|dark"}, texts {"οδος"},
+                 texts {"--meanings", "i̇"}, texts {"(?i)chair\\nwater"}, texts {"--forms", "-ẓk1"},
+                 texts {"--ignore-marks", "--category", "affixes", "-zk"}, texts {"1234[0-9]"}}) {
+            const search_request request = *parse_arguments(arguments).request;
+            const lookup search = make_lookup(request);
+            const lookup_result expected = run_lookup(whole, search, request.category);
+            lexicon_in_use found;
+            const std::optional<lookup_result> batched =
+                lookup_while_reading(folder, search, request.category, found);
+            ASSERT_EQ(batched.has_value(), !expected.rows.rows.empty())
+                << testing::PrintToString(arguments) << " in " << folder;
+            if (!batched)
+                continue;
+            EXPECT_EQ(batched->searched, expected.searched) << testing::PrintToString(arguments);
+            EXPECT_EQ(csv_text(batched->rows), csv_text(expected.rows)) << testing::PrintToString(arguments);
+        }
+    }
+}
+
+TEST(lookup_while_reading_test, leaves_to_the_whole_tables_what_only_they_answer)
+{
+    const scratch_folder scratch;
+    write_batched_lexicon(scratch.path);
+    const auto answers = [&](const texts &arguments) {
+        const search_request request = *parse_arguments(arguments).request;
+        lexicon_in_use found;
+        return lookup_while_reading(scratch.path, make_lookup(request), request.category, found).has_value();
+    };
+    ASSERT_TRUE(answers({"water"}));
+    EXPECT_FALSE(answers({"zzqxj"})) << "no rows: the hint needs the whole tables";
+    EXPECT_FALSE(answers({"wat(er"})) << "an invalid pattern";
+    EXPECT_FALSE(answers({"--forms", "x*"})) << "a pattern that matches every missing cell";
+    // A fault of a file after many batches found rows.
+    std::ofstream(scratch.path / "affixes_standard.csv", std::ios::app) << "\"open\n";
+    EXPECT_FALSE(answers({"water"}));
+    std::filesystem::remove(scratch.path / "affixes_standard.csv");
+    EXPECT_FALSE(answers({"water"}));
+    // A file without a meaning column: the searched columns depend on the other file's header.
+    std::ofstream(scratch.path / "affixes_standard.csv") << "Affix,Abbr\n-ẓk,WATER\n";
+    EXPECT_FALSE(answers({"water"}));
+    EXPECT_TRUE(answers({"--category", "roots", "water"}));
+}
 
 } // namespace
