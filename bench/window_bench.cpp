@@ -6,7 +6,7 @@
 // so it is what a person waits for; the paint counters show that a paint did happen in the timed part.
 // A second, small lexicon holds a 5 MB cell: the paint of its row, and the details window for it.
 #include "bench/bench_support.h"
-#include "lexicon/csv_reader.h"
+#include "lexicon/reading/csv_reader.h"
 #include "lexicon/search/search.h"
 #include "ui/main_window.h"
 #include "ui/results_model.h"

@@ -5,7 +5,7 @@
 // each search into it as a person would, and saves the window as drawn. The scale comes from
 // QT_SCALE_FACTOR. After `water` it opens the first row's details window too and saves it with its
 // highlights. Run by hand: window_shots LEXICON_DIR OUT_DIR
-#include "lexicon/load.h"
+#include "lexicon/reading/load.h"
 #include "ui/main_window.h"
 
 #include <QApplication>

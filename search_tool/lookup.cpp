@@ -3,10 +3,10 @@
 #include "search_tool/lookup.h"
 
 #include "lexicon/base/unicode_text.h"
-#include "lexicon/csv_reader.h"
-#include "lexicon/folded_columns.h"
+#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/lowercased_columns.h"
+#include "lexicon/reading/unmarked_columns.h"
 #include "lexicon/search/search.h"
-#include "lexicon/unmarked_columns.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lexicon/base/table.h"
-#include "lexicon/load.h"
+#include "lexicon/reading/load.h"
 #include "lexicon/search/match_spans.h"
 #include "search_tool/arguments.h"
 

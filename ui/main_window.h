@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lexicon/base/table.h"
-#include "lexicon/load.h"
+#include "lexicon/reading/load.h"
 #include "ui/column_widths.h"
 #include "ui/results_model.h"
 

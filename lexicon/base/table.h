@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/byte_buffer.h"
+#include "lexicon/base/byte_buffer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
-#include "lexicon/folded_columns.h"
-#include "lexicon/load.h"
+#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/load.h"
+#include "lexicon/reading/lowercased_columns.h"
+#include "lexicon/reading/unmarked_columns.h"
 #include "lexicon/search/match_spans.h"
 #include "lexicon/search/search.h"
-#include "lexicon/unmarked_columns.h"
 #include "tests/support/case_name.h"
 #include "tests/support/table_builder.h"
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
 #include "lexicon/base/table.h"
-#include "lexicon/csv_reader.h"
+#include "lexicon/reading/csv_reader.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>

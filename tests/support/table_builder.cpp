@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/table_builder.h"
 
-#include "lexicon/csv_reader.h"
+#include "lexicon/reading/csv_reader.h"
 
 namespace test_support {
 

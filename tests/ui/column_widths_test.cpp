@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
+#include "lexicon/reading/csv_reader.h"
 #include "tests/support/case_name.h"
 #include "ui/column_widths.h"
 #include "ui/fonts.h"

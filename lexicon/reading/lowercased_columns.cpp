@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/folded_columns.h"
+#include "lexicon/reading/lowercased_columns.h"
 
 #include "lexicon/base/byte_scan.h"
+#include "lexicon/base/huge_pages.h"
 #include "lexicon/base/unicode_text.h"
-#include "lexicon/huge_pages.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/load.h"
+#include "lexicon/reading/load.h"
 
-#include "lexicon/csv_reader.h"
+#include "lexicon/reading/csv_reader.h"
 
 #include <cstdint>
 #include <future>

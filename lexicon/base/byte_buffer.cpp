@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/byte_buffer.h"
+#include "lexicon/base/byte_buffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
+#include "lexicon/reading/csv_reader.h"
 
+#include "lexicon/base/huge_pages.h"
 #include "lexicon/base/unicode_text.h"
-#include "lexicon/folded_columns.h"
-#include "lexicon/huge_pages.h"
+#include "lexicon/reading/lowercased_columns.h"
 
 #include <algorithm>
 #include <atomic>

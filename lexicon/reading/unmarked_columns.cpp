@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/unmarked_columns.h"
+#include "lexicon/reading/unmarked_columns.h"
 
 #include "lexicon/base/byte_scan.h"
 #include "lexicon/base/compared_text.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/base/table.h"
 #include "lexicon/base/unicode_text.h"
-#include "lexicon/folded_columns.h"
+#include "lexicon/reading/lowercased_columns.h"
 #include "tests/support/case_name.h"
 #include "tests/support/table_builder.h"
 

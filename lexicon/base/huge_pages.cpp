@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/huge_pages.h"
+#include "lexicon/base/huge_pages.h"
 
 #include <algorithm>
 #include <cstdint>
