@@ -6,7 +6,7 @@
 // the fast scanning paths cannot quietly shift a cell.
 #include "lexicon/base/table.h"
 #include "lexicon/base/unicode_text.h"
-#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/csv_reader_testing.h"
 
 #include <cstddef>
 #include <cstdint>

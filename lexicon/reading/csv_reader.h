@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lexicon/base/table.h"
+#include "lexicon/reading/csv_error.h"
 
 #include <filesystem>
 #include <functional>
@@ -11,14 +12,6 @@
 #include <string_view>
 
 namespace lexicon {
-
-/// A file that cannot be read or parsed. what() is one line for the standard error stream, naming the
-/// file, the line where there is one, and the fault: "roots.csv:17: unterminated quoted field (opened
-/// on line 12)".
-struct csv_error : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
 
 /// Parses comma-separated text (RFC 4180 quoting) into a table; name is the file name used in errors.
 ///
@@ -41,13 +34,6 @@ struct csv_error : std::runtime_error
 /// quoted from line 2 to line 3) | | "A,B\rx,y\r"                    | roots.csv:1: a lone CR (a classic Mac
 /// line end) in the header line; ... |
 LexiconTable parse_csv(std::string_view text, std::string_view name);
-
-/// parse_csv on text that arrives in pieces of piece_size bytes, as read_csv_file reads a file: the same
-/// table, or the same error, whatever the size of the pieces. With two_threads, the encoding is checked
-/// on a second thread and the columns lowercased on both, as read_csv_file reads a large file. For the
-/// tests of reading.
-LexiconTable parse_csv_in_pieces(
-    std::string_view text, std::string_view name, std::size_t piece_size, bool two_threads = false);
 
 /// What read_csv_file calls as it goes, for those who want to know.
 struct read_hooks
@@ -90,10 +76,5 @@ LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view n
 LexiconTable read_csv_file_in_batches(const std::filesystem::path &path, std::string_view name,
     std::size_t batch_bytes, const std::function<void(LexiconTable &)> &on_batch,
     const read_hooks &hooks = {});
-
-/// read_csv_file_in_batches over a text held in memory, read in pieces of piece_size bytes, as
-/// parse_csv_in_pieces reads it. For the tests of reading.
-LexiconTable parse_csv_in_batches(std::string_view text, std::string_view name, std::size_t piece_size,
-    std::size_t batch_bytes, const std::function<void(LexiconTable &)> &on_batch, bool two_threads = false);
 
 } // namespace lexicon
