@@ -19,7 +19,7 @@ namespace search_tool {
 namespace {
 
     // The loaded tables a category's table is made of, with their file names for messages.
-    std::vector<std::pair<lexicon::LexiconTable *, const char *>> tables_of(
+    std::vector<std::pair<lexicon::lexicon_table *, const char *>> tables_of(
         lexicon::loaded_lexicon &tables, const std::string &category)
     {
         if (category == "Roots")
@@ -41,13 +41,13 @@ namespace {
                 if (found == table->columns.end())
                     continue;
                 const auto column = static_cast<std::size_t>(found - table->columns.begin());
-                const auto key = std::make_pair(static_cast<const lexicon::LexiconTable *>(table), column);
+                const auto key = std::make_pair(static_cast<const lexicon::lexicon_table *>(table), column);
                 if (const auto ready = lexicon.ready.find(key);
                     ready != lexicon.ready.end() && ready->second == form)
                     continue;
                 try {
                     if (form == lexicon::compared_form::lowercase)
-                        lexicon::fold_column(table->cells[column], column + 1);
+                        lexicon::lowercase_column(table->cells[column], column + 1);
                     else
                         lexicon::unmark_column(table->cells[column], column + 1);
                 } catch (const std::length_error &error) {
@@ -88,11 +88,11 @@ namespace {
         bool of_roots; ///< the batches are of roots.csv, else of the affixes file
         bool searched; ///< the category holds the file's rows
         lexicon::batch_search_ptr query;
-        lexicon::LexiconTable found {};
+        lexicon::lexicon_table found {};
         std::vector<std::size_t> columns {};
         bool started = false;
 
-        void take(lexicon::LexiconTable &batch)
+        void take(lexicon::lexicon_table &batch)
         {
             if (!started) {
                 start(batch.columns);
@@ -102,11 +102,11 @@ namespace {
                 return;
             for (const std::size_t column : columns) {
                 if (search.form == lexicon::compared_form::lowercase)
-                    lexicon::fold_column(batch.cells[column], column + 1);
+                    lexicon::lowercase_column(batch.cells[column], column + 1);
                 else
                     lexicon::unmark_column(batch.cells[column], column + 1);
             }
-            const lexicon::LexiconTable none;
+            const lexicon::lexicon_table none;
             const lexicon::table_view rows = of_roots
                 ? lexicon::search_batch(*query, batch, none, "Roots", columns)
                 : lexicon::search_batch(*query, none, batch, "Affixes", columns);
@@ -128,7 +128,7 @@ namespace {
                 throw plain_way_needed {};
         }
 
-        void keep_row(const lexicon::LexiconTable &batch, std::size_t row)
+        void keep_row(const lexicon::lexicon_table &batch, std::size_t row)
         {
             for (std::size_t c = 0; c < batch.cells.size(); ++c) {
                 const std::string_view cell = lexicon::cell_text(batch, row, c);
@@ -152,8 +152,8 @@ namespace {
         // costs about 10 µs on a virtual machine; over 110 MB the three took about the same time.
         constexpr std::size_t batch_bytes = std::size_t {128} << 10;
         try {
-            const lexicon::LexiconTable header = lexicon::read_csv_file_in_batches(
-                path, file_name, batch_bytes, [&finder](lexicon::LexiconTable &batch) {
+            const lexicon::lexicon_table header = lexicon::read_csv_file_in_batches(
+                path, file_name, batch_bytes, [&finder](lexicon::lexicon_table &batch) {
                     try {
                         finder.take(batch);
                     } catch (const lexicon::csv_error &) {

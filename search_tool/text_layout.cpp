@@ -237,7 +237,7 @@ std::string lay_out_entries(const lexicon::table_view &rows, const std::vector<s
                 || std::find(searched.begin(), searched.end(), column) == searched.end())
                 return no_spans;
             return lexicon::match_spans(
-                finder, cell, lexicon::folded_text(*part.table, where.row, source), form)
+                finder, cell, lexicon::lowercased_text(*part.table, where.row, source), form)
                 .spans;
         };
         const std::size_t heading = heading_column(rows, i);

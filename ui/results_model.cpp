@@ -136,7 +136,7 @@ std::string_view results_model::cell_text(int row, int column) const
 
 std::string_view results_model::compared_text(int row, int column) const
 {
-    return lexicon::folded_text(view, static_cast<std::size_t>(row), static_cast<std::size_t>(column));
+    return lexicon::lowercased_text(view, static_cast<std::size_t>(row), static_cast<std::size_t>(column));
 }
 
 lexicon::found_spans results_model::cell_matches(int row, int column, std::size_t limit) const

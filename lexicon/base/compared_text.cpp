@@ -150,7 +150,7 @@ namespace {
 std::string compared_text(std::string_view text, compared_form form)
 {
     if (form == compared_form::lowercase)
-        return fold_case(text);
+        return to_lowercase(text);
     std::string unmarked;
     unmarked.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {
@@ -163,7 +163,7 @@ std::string compared_text(std::string_view text, compared_form form)
         at += length;
     }
     // Lowercased whole, not a character at a time, so that a final sigma is one.
-    return fold_case(unmarked);
+    return to_lowercase(unmarked);
 }
 
 std::vector<text_span> place_on_original(

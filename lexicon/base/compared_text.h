@@ -24,11 +24,11 @@ struct text_span
 
 /// How a cell's text is made into the text that the search compares.
 enum class compared_form {
-    lowercase, ///< lowercased by the full default mapping (fold_case), as the loaded tables hold it
+    lowercase, ///< lowercased by the full default mapping (to_lowercase), as the loaded tables hold it
     lowercase_unmarked, ///< decomposed, combining marks dropped, then lowercased: "Š" and "s\u030C" -> "s"
 };
 
-/// text in form: fold_case(text), or its letters without their marks, lowercased.
+/// text in form: to_lowercase(text), or its letters without their marks, lowercased.
 ///
 /// | text        | lowercase      | lowercase_unmarked |
 /// |-------------|----------------|--------------------|

@@ -17,31 +17,31 @@ namespace {
 
 } // namespace
 
-std::string_view cell_text(const LexiconTable &table, std::size_t row, std::size_t column)
+std::string_view cell_text(const lexicon_table &table, std::size_t row, std::size_t column)
 {
     const column_cells &cells = table.cells[column];
     return slice(cells.text, cells.ends, row);
 }
 
-std::string_view folded_column_text(const column_cells &cells)
+std::string_view lowercased_column_text(const column_cells &cells)
 {
-    // An empty folded with a non-empty text can only be the shared form: lowercasing keeps text
+    // An empty lowercased with a non-empty text can only be the shared form: lowercasing keeps text
     // non-empty.
-    return cells.folded.empty() ? std::string_view(cells.text) : std::string_view(cells.folded);
+    return cells.lowercased.empty() ? std::string_view(cells.text) : std::string_view(cells.lowercased);
 }
 
-const std::vector<std::uint32_t> &folded_column_ends(const column_cells &cells)
+const std::vector<std::uint32_t> &lowercased_column_ends(const column_cells &cells)
 {
-    return cells.folded_ends.empty() ? cells.ends : cells.folded_ends;
+    return cells.lowercased_ends.empty() ? cells.ends : cells.lowercased_ends;
 }
 
-std::string_view folded_text(const LexiconTable &table, std::size_t row, std::size_t column)
+std::string_view lowercased_text(const lexicon_table &table, std::size_t row, std::size_t column)
 {
     const column_cells &cells = table.cells[column];
-    return slice(folded_column_text(cells), folded_column_ends(cells), row);
+    return slice(lowercased_column_text(cells), lowercased_column_ends(cells), row);
 }
 
-table_view whole_table(const LexiconTable &table)
+table_view whole_table(const lexicon_table &table)
 {
     table_view view;
     view.columns = table.columns;
@@ -54,7 +54,7 @@ table_view whole_table(const LexiconTable &table)
     return view;
 }
 
-table_view combined_table(const LexiconTable &roots_df, const LexiconTable &affixes_df)
+table_view combined_table(const lexicon_table &roots_df, const lexicon_table &affixes_df)
 {
     table_view view = whole_table(roots_df);
     for (const std::string &name : affixes_df.columns) {
@@ -106,15 +106,15 @@ namespace {
 
 std::string_view cell_text(const table_view &view, std::size_t i, std::size_t column)
 {
-    return view_cell(view, i, column, [](const LexiconTable &table, std::size_t row, std::size_t source) {
+    return view_cell(view, i, column, [](const lexicon_table &table, std::size_t row, std::size_t source) {
         return cell_text(table, row, source);
     });
 }
 
-std::string_view folded_text(const table_view &view, std::size_t i, std::size_t column)
+std::string_view lowercased_text(const table_view &view, std::size_t i, std::size_t column)
 {
-    return view_cell(view, i, column, [](const LexiconTable &table, std::size_t row, std::size_t source) {
-        return folded_text(table, row, source);
+    return view_cell(view, i, column, [](const lexicon_table &table, std::size_t row, std::size_t source) {
+        return lowercased_text(table, row, source);
     });
 }
 

@@ -18,23 +18,22 @@ struct column_cells
 {
     byte_buffer text; ///< every row's cell, back to back, as written in the file (quotes undone)
     std::vector<std::uint32_t> ends; ///< ends[r] is where row r's cell ends in text; it starts at ends[r - 1]
-    /// Every row's cell lowercased (see fold_case), back to back; left empty when that is text itself,
-    /// as for a column without capitals. Read it through folded_column_text.
-    byte_buffer folded;
-    /// As ends, for folded; left empty when they are ends. Read them through folded_column_ends.
-    std::vector<std::uint32_t> folded_ends;
+    /// Every row's cell lowercased (see to_lowercase), back to back; left empty when that is text itself,
+    /// as for a column without capitals. Read it through lowercased_column_text.
+    byte_buffer lowercased;
+    /// As ends, for lowercased; left empty when they are ends. Read them through lowercased_column_ends.
+    std::vector<std::uint32_t> lowercased_ends;
 };
 
-/// A column's lowercased cells, back to back: folded, or text where lowercasing changes nothing.
-std::string_view folded_column_text(const column_cells &cells);
+/// A column's lowercased cells, back to back: its lowercased member, or text where lowercasing changes
+/// nothing.
+std::string_view lowercased_column_text(const column_cells &cells);
 
-/// The row ends of folded_column_text: folded_ends, or ends where no cell changes its length.
-const std::vector<std::uint32_t> &folded_column_ends(const column_cells &cells);
+/// The row ends of lowercased_column_text: lowercased_ends, or ends where no cell changes its length.
+const std::vector<std::uint32_t> &lowercased_column_ends(const column_cells &cells);
 
 /// A lexicon table read from one file. Never changed once loaded.
-// The one type named in CamelCase: LexiconTable is the name the README and the developers use for the
-// table that roots_df and affixes_df hold, and it keeps it so that it never reads as one of them.
-struct LexiconTable
+struct lexicon_table
 {
     std::vector<std::string> columns; ///< header names, as written, made unique
     std::vector<column_cells> cells; ///< one per column
@@ -42,10 +41,10 @@ struct LexiconTable
 };
 
 /// Cell text of a loaded table.
-std::string_view cell_text(const LexiconTable &table, std::size_t row, std::size_t column);
+std::string_view cell_text(const lexicon_table &table, std::size_t row, std::size_t column);
 
 /// Lowercased cell text of a loaded table, as the search compares it.
-std::string_view folded_text(const LexiconTable &table, std::size_t row, std::size_t column);
+std::string_view lowercased_text(const lexicon_table &table, std::size_t row, std::size_t column);
 
 /// A table as the search and the results table see it: the combined table, one loaded table, or a
 /// search result. Columns are drawn from one or two loaded tables (the roots first) and rows are
@@ -54,7 +53,7 @@ struct table_view
 {
     struct part
     {
-        const LexiconTable *table = nullptr;
+        const lexicon_table *table = nullptr;
         /// For each column of the view: its index in table, or npos where that table lacks it.
         std::vector<std::size_t> column_of;
     };
@@ -67,11 +66,11 @@ struct table_view
 };
 
 /// Every row and column of one loaded table.
-table_view whole_table(const LexiconTable &table);
+table_view whole_table(const lexicon_table &table);
 
 /// The roots' columns in their order, then the affixes' columns not already present (names compared
 /// exactly); every roots row, then every affix row. A row's cell in a column its table lacks is missing.
-table_view combined_table(const LexiconTable &roots_df, const LexiconTable &affixes_df);
+table_view combined_table(const lexicon_table &roots_df, const lexicon_table &affixes_df);
 
 /// Where a view row lives: its part and its row number in that part's table.
 struct part_row
@@ -86,6 +85,6 @@ part_row locate_row(const table_view &view, std::uint32_t view_row);
 std::string_view cell_text(const table_view &view, std::size_t i, std::size_t column);
 
 /// That cell's text lowercased, as the search compares it; "" where missing.
-std::string_view folded_text(const table_view &view, std::size_t i, std::size_t column);
+std::string_view lowercased_text(const table_view &view, std::size_t i, std::size_t column);
 
 } // namespace lexicon

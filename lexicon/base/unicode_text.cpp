@@ -66,7 +66,7 @@ std::string_view trim_white_space(std::string_view text)
     return text.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin));
 }
 
-void append_folded(std::string &out, std::string_view text)
+void append_lowercased(std::string &out, std::string_view text)
 {
     if (non_ascii_offset(text.data(), text.size()) == text.size()) {
         const std::size_t start = out.size();
@@ -96,10 +96,10 @@ void append_folded(std::string &out, std::string_view text)
     }
 }
 
-std::string fold_case(std::string_view text)
+std::string to_lowercase(std::string_view text)
 {
     std::string out;
-    append_folded(out, text);
+    append_lowercased(out, text);
     return out;
 }
 

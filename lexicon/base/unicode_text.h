@@ -14,10 +14,10 @@ std::string_view trim_white_space(std::string_view text);
 
 /// Full default lowercase mapping, as the root locale defines it: "ÄČ" -> "äč", "İ" -> "i̇" (i plus
 /// U+0307), "ΟΔΟΣ" -> "οδος" with a final sigma. No normalisation: c plus U+030C stays two code points.
-std::string fold_case(std::string_view text);
+std::string to_lowercase(std::string_view text);
 
-/// Appends fold_case(text) to out; pure ASCII takes a fast path that never calls into ICU.
-void append_folded(std::string &out, std::string_view text);
+/// Appends to_lowercase(text) to out; pure ASCII takes a fast path that never calls into ICU.
+void append_lowercased(std::string &out, std::string_view text);
 
 /// Bytes in the UTF-8 sequence that starts with lead: 1 to 4.
 inline std::size_t utf8_sequence_length(char lead)

@@ -34,12 +34,12 @@ namespace {
     // The first fault of encoding in the text is the better answer than a fault of structure before it:
     // it says why the rest went wrong. So the whole text is checked before a table or an error is given;
     // a pipe or device, up to the point where it is given up on.
-    LexiconTable parse_window(text_window &window, std::string_view name, std::size_t size_hint)
+    lexicon_table parse_window(text_window &window, std::string_view name, std::size_t size_hint)
     {
         encoding_check encoding {window, name};
         csv_table_builder builder {{name, window, encoding}, size_hint};
         try {
-            LexiconTable table = builder.parse();
+            lexicon_table table = builder.parse();
             builder.check_the_rest();
             return table;
         } catch (const csv_error &) {
@@ -48,7 +48,7 @@ namespace {
         }
     }
 
-    LexiconTable parse_records(std::string_view text, std::string_view name)
+    lexicon_table parse_records(std::string_view text, std::string_view name)
     {
         // An empty view may have no data pointer, which memchr must not see.
         if (text.empty())
@@ -58,10 +58,10 @@ namespace {
     }
 
     // The lowercased copies are part of reading a file: a column too large for them fails the load.
-    void fold_all_columns(LexiconTable &table, std::string_view name, unsigned threads = 1)
+    void lowercase_all_columns(lexicon_table &table, std::string_view name, unsigned threads = 1)
     {
         try {
-            fold_columns(table, threads);
+            lowercase_columns(table, threads);
         } catch (const std::length_error &error) {
             throw_csv_error(name, error.what());
         }
@@ -69,7 +69,7 @@ namespace {
 
     // Reads a text in pieces, and checks it, without lowercasing its columns. On two threads, the
     // encoding is checked on the second while the first parses: the check took a sixth of a 110 MB load.
-    LexiconTable read_text(const text_source &source, std::string_view name, std::size_t piece,
+    lexicon_table read_text(const text_source &source, std::string_view name, std::size_t piece,
         bool two_threads, const batching *batches = nullptr)
     {
         encoding_thread checker;
@@ -104,7 +104,7 @@ namespace {
                 };
             builder.batches = &checked_batches;
         }
-        LexiconTable table;
+        lexicon_table table;
         try {
             table = builder.parse();
             builder.check_the_rest();
@@ -129,26 +129,26 @@ namespace {
 
 } // namespace
 
-LexiconTable parse_csv(std::string_view text, std::string_view name)
+lexicon_table parse_csv(std::string_view text, std::string_view name)
 {
-    LexiconTable table = parse_records(text, name);
-    fold_all_columns(table, name);
+    lexicon_table table = parse_records(text, name);
+    lowercase_all_columns(table, name);
     return table;
 }
 
-LexiconTable parse_csv_in_pieces(
+lexicon_table parse_csv_in_pieces(
     std::string_view text, std::string_view name, std::size_t piece_size, bool two_threads)
 {
     const text_source source = memory_source(text);
-    LexiconTable table = read_text(source, name, piece_size, two_threads);
-    fold_all_columns(table, name, two_threads ? 2 : 1);
+    lexicon_table table = read_text(source, name, piece_size, two_threads);
+    lowercase_all_columns(table, name, two_threads ? 2 : 1);
     return table;
 }
 
 namespace {
 
     // Reads the file at path; its rows are kept, or handed over in batches where batches is set.
-    LexiconTable read_file(const std::filesystem::path &path, std::string_view name, const read_hooks &hooks,
+    lexicon_table read_file(const std::filesystem::path &path, std::string_view name, const read_hooks &hooks,
         const batching *batches, bool &two_threads)
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -168,7 +168,7 @@ namespace {
         // Below a few megabytes a second thread saves less than it costs to start.
         two_threads =
             regular && source.size_hint >= two_thread_min && std::thread::hardware_concurrency() >= 2;
-        LexiconTable table;
+        lexicon_table table;
         try {
             // A piece of 1 MiB stays in the cache between the read, the check and the parse.
             table = read_text(source, name, std::size_t {1} << 20, two_threads, batches);
@@ -184,29 +184,29 @@ namespace {
 
 } // namespace
 
-LexiconTable read_csv_file(
+lexicon_table read_csv_file(
     const std::filesystem::path &path, std::string_view name, const read_hooks &hooks, bool lowercase)
 {
     bool two_threads = false;
-    LexiconTable table = read_file(path, name, hooks, nullptr, two_threads);
+    lexicon_table table = read_file(path, name, hooks, nullptr, two_threads);
     if (hooks.text_read)
         hooks.text_read();
     // The columns are then lowercased on both threads: that took an eighth of a 110 MB load.
     if (lowercase)
-        fold_all_columns(table, name, two_threads ? 2 : 1);
+        lowercase_all_columns(table, name, two_threads ? 2 : 1);
     return table;
 }
 
-LexiconTable read_csv_file_in_batches(const std::filesystem::path &path, std::string_view name,
-    std::size_t batch_bytes, const std::function<void(LexiconTable &)> &on_batch, const read_hooks &hooks)
+lexicon_table read_csv_file_in_batches(const std::filesystem::path &path, std::string_view name,
+    std::size_t batch_bytes, const std::function<void(lexicon_table &)> &on_batch, const read_hooks &hooks)
 {
     const batching batches {batch_bytes, on_batch, {}};
     bool two_threads = false;
     return read_file(path, name, hooks, &batches, two_threads);
 }
 
-LexiconTable parse_csv_in_batches(std::string_view text, std::string_view name, std::size_t piece_size,
-    std::size_t batch_bytes, const std::function<void(LexiconTable &)> &on_batch, bool two_threads)
+lexicon_table parse_csv_in_batches(std::string_view text, std::string_view name, std::size_t piece_size,
+    std::size_t batch_bytes, const std::function<void(lexicon_table &)> &on_batch, bool two_threads)
 {
     const text_source source = memory_source(text);
     const batching batches {batch_bytes, on_batch, {}};

@@ -33,7 +33,7 @@ namespace lexicon {
 /// 2) | | "A\n\"x\ny\",\"z\"\n"              | roots.csv:2: record has 2 fields, the header has 1 (field 1 is
 /// quoted from line 2 to line 3) | | "A,B\rx,y\r"                    | roots.csv:1: a lone CR (a classic Mac
 /// line end) in the header line; ... |
-LexiconTable parse_csv(std::string_view text, std::string_view name);
+lexicon_table parse_csv(std::string_view text, std::string_view name);
 
 /// What read_csv_file calls as it goes, for those who want to know.
 struct read_hooks
@@ -60,10 +60,10 @@ struct read_hooks
 /// to it in 10 seconds | | a pipe or device past 4 GiB                            | roots.csv: more than 4
 /// GiB from a pipe or device; a lexicon this large must be a regular file |
 ///
-/// Without lowercase, no column is lowercased: folded_column_text gives each column's own text until the
-/// caller lowercases the columns it searches (fold_column), which then fails only for a column of more
+/// Without lowercase, no column is lowercased: lowercased_column_text gives each column's own text until the
+/// caller lowercases the columns it searches (lowercase_column), which then fails only for a column of more
 /// than 4 GiB.
-LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view name,
+lexicon_table read_csv_file(const std::filesystem::path &path, std::string_view name,
     const read_hooks &hooks = {}, bool lowercase = true);
 
 /// read_csv_file without keeping the rows: they are handed to on_batch a batch at a time, as read (no
@@ -73,8 +73,8 @@ LexiconTable read_csv_file(const std::filesystem::path &path, std::string_view n
 /// been checked to be well-formed UTF-8 without NUL bytes, but a fault may still follow: only a read
 /// that returns has read a sound file, and then the batches hold its rows in order, exactly as
 /// read_csv_file reads them. Throws as read_csv_file does; returns the columns, with no rows.
-LexiconTable read_csv_file_in_batches(const std::filesystem::path &path, std::string_view name,
-    std::size_t batch_bytes, const std::function<void(LexiconTable &)> &on_batch,
+lexicon_table read_csv_file_in_batches(const std::filesystem::path &path, std::string_view name,
+    std::size_t batch_bytes, const std::function<void(lexicon_table &)> &on_batch,
     const read_hooks &hooks = {});
 
 } // namespace lexicon

@@ -38,8 +38,8 @@ namespace {
 
 } // namespace
 
-void csv_table_builder::reserve_from_sample(
-    LexiconTable &table, const std::vector<column_writer> &writers, std::size_t body_start, std::size_t until)
+void csv_table_builder::reserve_from_sample(lexicon_table &table, const std::vector<column_writer> &writers,
+    std::size_t body_start, std::size_t until)
 {
     const std::size_t read = lexer.offset_of(lexer.p);
     if (until <= read)
@@ -87,7 +87,7 @@ void csv_table_builder::check_the_rest()
     while (lexer.window.advance(lexer.encoding.checked_to_drop()));
 }
 
-void csv_table_builder::hand_over(LexiconTable &table, std::vector<column_writer> &writers)
+void csv_table_builder::hand_over(lexicon_table &table, std::vector<column_writer> &writers)
 {
     for (const column_writer &writer : writers)
         writer.finish();
@@ -98,15 +98,15 @@ void csv_table_builder::hand_over(LexiconTable &table, std::vector<column_writer
     for (std::size_t c = 0; c < writers.size(); ++c) {
         writers[c].size = 0;
         table.cells[c].ends.clear();
-        table.cells[c].folded = {};
-        table.cells[c].folded_ends.clear();
+        table.cells[c].lowercased = {};
+        table.cells[c].lowercased_ends.clear();
     }
 }
 
-LexiconTable csv_table_builder::parse()
+lexicon_table csv_table_builder::parse()
 {
     lexer.start();
-    LexiconTable table;
+    lexicon_table table;
     table.columns = unique_names(lexer.read_header());
     const std::size_t column_count = table.columns.size();
     lexer.quoted_width = column_count;

@@ -22,7 +22,7 @@ inline constexpr std::size_t two_thread_min = std::size_t {8} << 20;
 struct batching
 {
     std::size_t bytes; ///< a batch ends after the record that passes this many bytes of text
-    std::function<void(LexiconTable &)> on_batch;
+    std::function<void(lexicon_table &)> on_batch;
     /// Returns once the text before an offset has been checked, or throws the fault found in it:
     /// the batch's reader may count on well-formed UTF-8.
     std::function<void(std::size_t)> checked_up_to;
@@ -57,7 +57,7 @@ struct csv_table_builder
     // Grows the column buffers once, from the share each column took of the first rows, to hold the
     // text up to offset until, so that a large file is not copied again and again as they double.
     // Over-estimates cost little: pages never written are never resident.
-    void reserve_from_sample(LexiconTable &table, const std::vector<column_writer> &writers,
+    void reserve_from_sample(lexicon_table &table, const std::vector<column_writer> &writers,
         std::size_t body_start, std::size_t until);
 
     // Checks the encoding from where the check has reached to the end of the text, a piece at a time,
@@ -66,11 +66,11 @@ struct csv_table_builder
 
     // Hands the rows read so far to the batch's reader, once the text they came from has been
     // checked, and empties the table for the next rows in the same memory.
-    void hand_over(LexiconTable &table, std::vector<column_writer> &writers);
+    void hand_over(lexicon_table &table, std::vector<column_writer> &writers);
 
     // The table of the text, or its first fault: the header, then every record, checked as they are
     // read (or a batch at a time, where batches is set).
-    LexiconTable parse();
+    lexicon_table parse();
 };
 
 } // namespace lexicon

@@ -22,7 +22,7 @@ namespace {
     }
 
     // Reads one lexicon file into table, or fills failure and returns false.
-    bool read_lexicon_file(const std::filesystem::path &folder, const char *file_name, LexiconTable &table,
+    bool read_lexicon_file(const std::filesystem::path &folder, const char *file_name, lexicon_table &table,
         load_failure &failure, bool lowercase, const read_hooks &hooks = {})
     {
         const std::filesystem::path path = folder / file_name;

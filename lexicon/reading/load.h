@@ -15,8 +15,8 @@ inline constexpr const char *affixes_file_name = "affixes_standard.csv";
 
 struct loaded_lexicon
 {
-    LexiconTable roots_df;
-    LexiconTable affixes_df;
+    lexicon_table roots_df;
+    lexicon_table affixes_df;
 };
 
 struct load_failure

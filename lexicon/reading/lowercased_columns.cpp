@@ -32,14 +32,14 @@ namespace {
 
     // Lowercasing is context-free for every code point below table_end but capital sigma, so those can
     // be mapped one by one, in place where the length holds; ICU, one cell at a time, costs more than
-    // the whole column's letters. The mapping comes from fold_case itself, looked up the first time a
+    // the whole column's letters. The mapping comes from to_lowercase itself, looked up the first time a
     // code point is met: filling the whole table up front took 5 of the 18 million instructions of a
     // search of the real lexicon, whose files hold a few dozen of these code points. An entry is 0 until
-    // it has been looked up, and left_to_fold_case where the table cannot map it (capital sigma, and
-    // U+0130, which becomes two code points). Threads that fold columns at once may look one up twice;
+    // it has been looked up, and left_to_icu where the table cannot map it (capital sigma, and
+    // U+0130, which becomes two code points). Threads that lowercase columns at once may look one up twice;
     // both write the same value.
     constexpr char32_t table_end = 0x2100;
-    constexpr char32_t left_to_fold_case = 0xFFFFFFFF;
+    constexpr char32_t left_to_icu = 0xFFFFFFFF;
 
     using lowercase_table = std::array<std::atomic<char32_t>, table_end>;
 
@@ -51,9 +51,9 @@ namespace {
 
     char32_t lowercase_of(char32_t cp)
     {
-        const std::string lower = fold_case(utf8_of(cp));
+        const std::string lower = to_lowercase(utf8_of(cp));
         if (cp == 0x3A3 || code_point_count(lower) != 1 || lower.size() > 3)
-            return left_to_fold_case;
+            return left_to_icu;
         return lower.size() == 1 ? char32_t {static_cast<unsigned char>(lower[0])}
                                  : decode_utf8(lower.data()).value;
     }
@@ -75,7 +75,7 @@ namespace {
         char32_t lower = table[c.value].load(std::memory_order_relaxed);
         if (lower == 0)
             lower = look_up_lowercase(table, c.value);
-        return lower != left_to_fold_case && utf8_length(lower) == c.length ? lower : 0;
+        return lower != left_to_icu && utf8_length(lower) == c.length ? lower : 0;
     }
 
     // Offset of the first ASCII capital or non-ASCII byte in [p, p + n), or n: the bytes lowercasing
@@ -152,9 +152,9 @@ namespace {
 
     // Builds a column's lowercased copy from the first byte that changes. Runs of ASCII are copied and
     // lowercased a block at a time and other code points mapped one by one; a cell that holds a code
-    // point the table leaves to fold_case is rewound and lowercased whole. Row ends of their own are
+    // point the table leaves to to_lowercase is rewound and lowercased whole. Row ends of their own are
     // kept only from the first such cell that changes its length.
-    struct column_folder
+    struct column_lowercaser
     {
         const column_cells &cells;
         std::size_t column_number;
@@ -186,7 +186,7 @@ namespace {
                 out_ends[ends_done] = static_cast<std::uint32_t>(cells.ends[ends_done] - in + at);
         }
 
-        void fold_whole_cell()
+        void lowercase_whole_cell()
         {
             const auto row = static_cast<std::size_t>(
                 std::upper_bound(cells.ends.begin(), cells.ends.end(), in) - cells.ends.begin());
@@ -197,7 +197,7 @@ namespace {
                 fill_ends_before(row);
             std::string lower;
             try {
-                lower = fold_case(std::string_view(cells.text).substr(in, cells.ends[row] - in));
+                lower = to_lowercase(std::string_view(cells.text).substr(in, cells.ends[row] - in));
             } catch (const std::length_error &) {
                 throw std::length_error(
                     "a cell of " + column_label(column_number) + " is too large to lowercase");
@@ -216,7 +216,7 @@ namespace {
                 out_ends[ends_done++] = static_cast<std::uint32_t>(at);
         }
 
-        void fold_from(std::size_t first)
+        void lowercase_from(std::size_t first)
         {
             out.reserve(cells.text.size() + cells.text.size() / 32 + 64);
             prepare_buffer(out.data(), out.capacity(), cells.text.size());
@@ -247,7 +247,7 @@ namespace {
                     at += c.length;
                     continue;
                 }
-                fold_whole_cell();
+                lowercase_whole_cell();
             }
             check_size(at);
             if (!out_ends.empty())
@@ -258,24 +258,24 @@ namespace {
 
 } // namespace
 
-void fold_column(column_cells &cells, std::size_t column_number)
+void lowercase_column(column_cells &cells, std::size_t column_number)
 {
     lowercase_table &table = the_lowercase_table();
     const std::size_t first = first_change(cells.text, table);
     if (first == std::string_view::npos)
         return;
-    column_folder folder {cells, column_number, table, {}, {}};
-    folder.fold_from(first);
-    cells.folded = std::move(folder.out);
-    cells.folded_ends = std::move(folder.out_ends);
+    column_lowercaser lowercaser {cells, column_number, table, {}, {}};
+    lowercaser.lowercase_from(first);
+    cells.lowercased = std::move(lowercaser.out);
+    cells.lowercased_ends = std::move(lowercaser.out_ends);
 }
 
-void fold_columns(LexiconTable &table, unsigned threads)
+void lowercase_columns(lexicon_table &table, unsigned threads)
 {
     const std::size_t count = table.cells.size();
     if (threads <= 1 || count <= 1) {
         for (std::size_t c = 0; c < count; ++c)
-            fold_column(table.cells[c], c + 1);
+            lowercase_column(table.cells[c], c + 1);
         return;
     }
     // The largest columns first, so that the threads end at about the same time.
@@ -286,11 +286,11 @@ void fold_columns(LexiconTable &table, unsigned threads)
     });
     std::atomic<std::size_t> next {0};
     std::vector<std::exception_ptr> errors(count);
-    const auto fold_the_next = [&] {
+    const auto lowercase_the_next = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < count;) {
             const std::size_t c = order[i];
             try {
-                fold_column(table.cells[c], c + 1);
+                lowercase_column(table.cells[c], c + 1);
             } catch (...) {
                 errors[c] = std::current_exception();
             }
@@ -299,12 +299,12 @@ void fold_columns(LexiconTable &table, unsigned threads)
     std::vector<std::thread> helpers;
     for (unsigned t = 1; t < threads; ++t) {
         try {
-            helpers.emplace_back(fold_the_next);
+            helpers.emplace_back(lowercase_the_next);
         } catch (const std::system_error &) {
             break; // the threads there are do the work
         }
     }
-    fold_the_next();
+    lowercase_the_next();
     for (std::thread &helper : helpers)
         helper.join();
     for (const std::exception_ptr &error : errors)

@@ -6,15 +6,15 @@
 
 namespace lexicon {
 
-/// Fills folded and folded_ends of a column from its text and ends: every cell lowercased on its own,
-/// as fold_case does it (lowercasing, not case folding: "ß" stays "ß", "ΟΔΟΣ" ends in a final sigma).
+/// Fills lowercased and lowercased_ends of a column from its text and ends: every cell lowercased on its own,
+/// as to_lowercase does it (lowercasing, not case folding: "ß" stays "ß", "ΟΔΟΣ" ends in a final sigma).
 /// Either stays empty where it would equal text or ends (see column_cells), so that most columns cost
 /// no second copy. Throws std::length_error, with a message that names the column as "column N" for
 /// column_number N, when the lowercased text would not fit the 32-bit row ends.
-void fold_column(column_cells &cells, std::size_t column_number);
+void lowercase_column(column_cells &cells, std::size_t column_number);
 
-/// fold_column for every column of table, numbered from 1, on up to threads threads (a column each at a
+/// lowercase_column for every column of table, numbered from 1, on up to threads threads (a column each at a
 /// time). Where several columns fail, the error is the first column's, as on one thread.
-void fold_columns(LexiconTable &table, unsigned threads = 1);
+void lowercase_columns(lexicon_table &table, unsigned threads = 1);
 
 } // namespace lexicon

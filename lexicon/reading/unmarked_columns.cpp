@@ -89,8 +89,8 @@ void unmark_column(column_cells &cells, std::size_t column_number)
         begin = end;
     }
     const bool same_text = same_ends && std::string_view(out) == text;
-    cells.folded = same_text ? byte_buffer {} : std::move(out);
-    cells.folded_ends = same_ends ? std::vector<std::uint32_t> {} : std::move(out_ends);
+    cells.lowercased = same_text ? byte_buffer {} : std::move(out);
+    cells.lowercased_ends = same_ends ? std::vector<std::uint32_t> {} : std::move(out_ends);
 }
 
 } // namespace lexicon

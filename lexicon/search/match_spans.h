@@ -44,7 +44,7 @@ struct found_spans
 inline constexpr std::chrono::milliseconds span_time_budget {20};
 
 /// Every non-overlapping match of the finder's query in compared, leftmost first (as the search compares
-/// it: compared is compared_text(original, form), or for a loaded table the cell's folded_text), placed
+/// it: compared is compared_text(original, form), or for a loaded table the cell's lowercased_text), placed
 /// on original. Only matches that begin before original byte limit are listed; the first one at or after
 /// it is next. Never throws for a limit or the time: it returns what it found, marked stopped.
 ///

@@ -24,10 +24,10 @@ namespace {
         std::size_t rows;
     };
 
-    column_ref folded_column(const LexiconTable &table, std::size_t column)
+    column_ref lowercased_column(const lexicon_table &table, std::size_t column)
     {
         const column_cells &cells = table.cells[column];
-        return {folded_column_text(cells), folded_column_ends(cells).data(), table.row_count};
+        return {lowercased_column_text(cells), lowercased_column_ends(cells).data(), table.row_count};
     }
 
     std::size_t row_begin(const column_ref &column, std::size_t row)
@@ -227,14 +227,14 @@ std::string normalize_query(std::string_view raw)
 {
     if (find_invalid_utf8(raw) != std::string_view::npos)
         return std::string(raw);
-    return fold_case(trim_white_space(raw));
+    return to_lowercase(trim_white_space(raw));
 }
 
 namespace {
 
     bool name_holds(std::string_view name, std::initializer_list<std::string_view> fragments)
     {
-        const std::string lowered = fold_case(name);
+        const std::string lowered = to_lowercase(name);
         return std::any_of(fragments.begin(), fragments.end(), [&lowered](std::string_view fragment) {
             return lowered.find(fragment) != std::string::npos;
         });
@@ -282,7 +282,7 @@ std::vector<std::size_t> search_columns(const std::vector<std::string> &columns,
 }
 
 table_view table_for_category(
-    const LexiconTable &roots_df, const LexiconTable &affixes_df, std::string_view category)
+    const lexicon_table &roots_df, const lexicon_table &affixes_df, std::string_view category)
 {
     if (category == "Roots")
         return whole_table(roots_df);
@@ -291,7 +291,7 @@ table_view table_for_category(
     return combined_table(roots_df, affixes_df);
 }
 
-table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df,
+table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
     std::string_view query, std::string_view category)
 {
     return search_lexicon(roots_df, affixes_df, query, category, search_time_budget);
@@ -308,7 +308,7 @@ namespace {
         std::size_t kept = 0;
         std::uint32_t first_row = 0;
         for (const table_view::part &part : view.parts) {
-            const LexiconTable &table = *part.table;
+            const lexicon_table &table = *part.table;
             std::vector<char> mask(table.row_count, 0);
             // Every cell of a column this table lacks is missing, which reads as the empty text: when that
             // matches, so does every row, and the other columns need not be read.
@@ -321,7 +321,7 @@ namespace {
             } else {
                 for (const std::size_t column : chosen) {
                     if (const std::size_t source = part.column_of[column]; source != table_view::npos)
-                        match_column(compiled, plan, folded_column(table, source), mask, deadline);
+                        match_column(compiled, plan, lowercased_column(table, source), mask, deadline);
                 }
             }
             for (std::size_t row = 0; row < mask.size(); ++row) {
@@ -379,7 +379,7 @@ bool matches_empty_text(const batch_search &search)
     return search.plan.matches_empty;
 }
 
-table_view search_batch(batch_search &search, const LexiconTable &roots_df, const LexiconTable &affixes_df,
+table_view search_batch(batch_search &search, const lexicon_table &roots_df, const lexicon_table &affixes_df,
     std::string_view category, std::span<const std::size_t> columns)
 {
     search.deadline.end += std::chrono::steady_clock::now() - search.paused_at;
@@ -389,7 +389,7 @@ table_view search_batch(batch_search &search, const LexiconTable &roots_df, cons
     return found;
 }
 
-table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df,
+table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
     std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget)
 {
     table_view view = table_for_category(roots_df, affixes_df, category);
@@ -397,7 +397,7 @@ table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affi
     return keep_matching_rows(std::move(view), query, chosen, budget);
 }
 
-table_view search_in_columns(const LexiconTable &roots_df, const LexiconTable &affixes_df,
+table_view search_in_columns(const lexicon_table &roots_df, const lexicon_table &affixes_df,
     std::string_view query, std::string_view category, std::span<const std::size_t> columns,
     std::chrono::steady_clock::duration budget)
 {

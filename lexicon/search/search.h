@@ -53,12 +53,12 @@ std::vector<std::size_t> search_columns(const std::vector<std::string> &columns,
 
 /// The table a category searches: "Roots", "Affixes", or anything else for the combined table.
 table_view table_for_category(
-    const LexiconTable &roots_df, const LexiconTable &affixes_df, std::string_view category);
+    const lexicon_table &roots_df, const lexicon_table &affixes_df, std::string_view category);
 
 /// Every row of the category's table whose chosen cells, lowercased, contain a match of query (a
 /// normalised, non-empty query read as a Perl-style regular expression), in table order, with all
 /// the table's columns. Throws search_error.
-table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df,
+table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
     std::string_view query, std::string_view category);
 
 /// How long one search may run before it stops with search_error. The window cannot respond while a
@@ -68,13 +68,13 @@ table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affi
 inline constexpr std::chrono::milliseconds search_time_budget {900};
 
 /// search_lexicon with another time budget than search_time_budget.
-table_view search_lexicon(const LexiconTable &roots_df, const LexiconTable &affixes_df,
+table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
     std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget);
 
 /// search_lexicon over the given columns of the category's table (indices into its columns, as
 /// form_columns or meaning_columns give them), whatever the query looks like: for a search whose
 /// direction the user chose. Only these columns' lowercased cells are read.
-table_view search_in_columns(const LexiconTable &roots_df, const LexiconTable &affixes_df,
+table_view search_in_columns(const lexicon_table &roots_df, const lexicon_table &affixes_df,
     std::string_view query, std::string_view category, std::span<const std::size_t> columns,
     std::chrono::steady_clock::duration budget = search_time_budget);
 
@@ -99,7 +99,7 @@ bool matches_empty_text(const batch_search &search);
 /// search_in_columns over one batch of rows, with the query compiled by prepare_batch_search. Throws
 /// search_error, and once the searches of all the batches have spent the budget (the time between
 /// them is not counted).
-table_view search_batch(batch_search &search, const LexiconTable &roots_df, const LexiconTable &affixes_df,
+table_view search_batch(batch_search &search, const lexicon_table &roots_df, const lexicon_table &affixes_df,
     std::string_view category, std::span<const std::size_t> columns);
 
 } // namespace lexicon

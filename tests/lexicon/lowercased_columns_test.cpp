@@ -35,12 +35,12 @@ std::string icu_lowercase(const std::string &text)
     return out;
 }
 
-void expect_lowercased_as_icu_does(const lexicon::LexiconTable &table)
+void expect_lowercased_as_icu_does(const lexicon::lexicon_table &table)
 {
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
         for (std::size_t r = 0; r < table.row_count; ++r) {
             const std::string cell(lexicon::cell_text(table, r, c));
-            ASSERT_EQ(lexicon::folded_text(table, r, c), icu_lowercase(cell))
+            ASSERT_EQ(lexicon::lowercased_text(table, r, c), icu_lowercase(cell))
                 << table.columns[c] << ", row " << r << ": " << testing::PrintToString(cell);
         }
     }
@@ -76,7 +76,7 @@ std::string generated_cell(std::mt19937 &random)
     return cell;
 }
 
-TEST(folded_table_columns, lowercase_generated_cells_as_icu_does)
+TEST(lowercased_table_columns, lowercase_generated_cells_as_icu_does)
 {
     std::mt19937 random(20260101);
     for (int round = 0; round < 20; ++round) {
@@ -86,39 +86,39 @@ TEST(folded_table_columns, lowercase_generated_cells_as_icu_does)
             rows.push_back({generated_cell(random), generated_cell(random), ascii_run(random),
                 "plain " + std::to_string(r)});
         }
-        const lexicon::LexiconTable table = table_from_cells({"Root", "Meaning", "Notes", "Plain"}, rows);
+        const lexicon::lexicon_table table = table_from_cells({"Root", "Meaning", "Notes", "Plain"}, rows);
         SCOPED_TRACE("round " + std::to_string(round));
         expect_lowercased_as_icu_does(table);
-        EXPECT_TRUE(table.cells[3].folded.empty());
-        EXPECT_TRUE(table.cells[3].folded_ends.empty());
+        EXPECT_TRUE(table.cells[3].lowercased.empty());
+        EXPECT_TRUE(table.cells[3].lowercased_ends.empty());
     }
 }
 
-TEST(folded_table_columns, fold_case_agrees_with_icu_on_generated_text)
+TEST(lowercased_table_columns, to_lowercase_agrees_with_icu_on_generated_text)
 {
     std::mt19937 random(7);
     for (int i = 0; i < 2000; ++i) {
         const std::string text = i % 2 == 0 ? ascii_run(random) : generated_cell(random);
-        EXPECT_EQ(lexicon::fold_case(text), icu_lowercase(text)) << testing::PrintToString(text);
+        EXPECT_EQ(lexicon::to_lowercase(text), icu_lowercase(text)) << testing::PrintToString(text);
     }
 }
 
-TEST(folded_table_columns, fold_each_cell_on_its_own)
+TEST(lowercased_table_columns, lowercase_each_cell_on_its_own)
 {
-    // The Greek column checks that cells are lowercased one by one: folded as one run, "ΟΔΟΣ" followed
+    // The Greek column checks that cells are lowercased one by one: lowercased as one run, "ΟΔΟΣ" followed
     // by "ΑΝ" would not end in a final sigma.
-    const lexicon::LexiconTable table = table_from_cells({"Root", "Meaning", "Greek", "Gloss"},
+    const lexicon::lexicon_table table = table_from_cells({"Root", "Meaning", "Greek", "Gloss"},
         {{"KL", "Light", "ΟΔΟΣ", "Water"}, {"ČAJ", "", "ΑΝ", "A Long ASCII Gloss, ZZ@[`{"},
             {"", "İSTANBUL Street", "", "x"}, {"zv", "x", "Σ", ""}});
     expect_lowercased_as_icu_does(table);
-    EXPECT_EQ(lexicon::folded_text(table, 0, 0), "kl");
-    EXPECT_EQ(lexicon::folded_text(table, 1, 0), "čaj");
-    EXPECT_EQ(lexicon::folded_text(table, 0, 2), "οδος");
-    EXPECT_EQ(lexicon::folded_text(table, 1, 2), "αν");
-    EXPECT_EQ(lexicon::folded_text(table, 2, 1), "i\u0307stanbul street");
-    EXPECT_EQ(lexicon::folded_text(table, 1, 1), "");
-    EXPECT_EQ(lexicon::folded_text(table, 1, 3), "a long ascii gloss, zz@[`{");
-    EXPECT_EQ(lexicon::folded_text(table, 3, 2), "σ");
+    EXPECT_EQ(lexicon::lowercased_text(table, 0, 0), "kl");
+    EXPECT_EQ(lexicon::lowercased_text(table, 1, 0), "čaj");
+    EXPECT_EQ(lexicon::lowercased_text(table, 0, 2), "οδος");
+    EXPECT_EQ(lexicon::lowercased_text(table, 1, 2), "αν");
+    EXPECT_EQ(lexicon::lowercased_text(table, 2, 1), "i\u0307stanbul street");
+    EXPECT_EQ(lexicon::lowercased_text(table, 1, 1), "");
+    EXPECT_EQ(lexicon::lowercased_text(table, 1, 3), "a long ascii gloss, zz@[`{");
+    EXPECT_EQ(lexicon::lowercased_text(table, 3, 2), "σ");
 }
 
 struct layout_case
@@ -129,27 +129,27 @@ struct layout_case
     bool own_ends;
 };
 
-class folded_table_layout_test : public testing::TestWithParam<layout_case>
+class lowercased_table_layout_test : public testing::TestWithParam<layout_case>
 {
 };
 
 // A column keeps a lowercased copy only where lowercasing changes it, and row ends of its own only
 // where a cell changes its length.
-TEST_P(folded_table_layout_test, keeps_a_copy_only_where_it_differs)
+TEST_P(lowercased_table_layout_test, keeps_a_copy_only_where_it_differs)
 {
     const layout_case &c = GetParam();
     cells_by_row rows;
     for (const std::string &cell : c.cells)
         rows.push_back({cell});
-    const lexicon::LexiconTable table = table_from_cells({"Form"}, rows);
-    EXPECT_EQ(!table.cells[0].folded.empty(), c.own_text);
-    EXPECT_EQ(!table.cells[0].folded_ends.empty(), c.own_ends);
+    const lexicon::lexicon_table table = table_from_cells({"Form"}, rows);
+    EXPECT_EQ(!table.cells[0].lowercased.empty(), c.own_text);
+    EXPECT_EQ(!table.cells[0].lowercased_ends.empty(), c.own_ends);
     expect_lowercased_as_icu_does(table);
 }
 
 const std::string lower(96, 'k');
 
-INSTANTIATE_TEST_SUITE_P(layouts, folded_table_layout_test,
+INSTANTIATE_TEST_SUITE_P(layouts, lowercased_table_layout_test,
     testing::Values(
         layout_case {"lowercase_with_marks", {"\u010Daj \u1E11u \u2019a", lower, "ß"}, false, false},
         layout_case {"all_empty", {"", ""}, false, false},
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(layouts, folded_table_layout_test,
         layout_case {"growth_then_plain_rows", {"\u0130", "AB", "\u00C4", "cd"}, true, true}),
     case_name {});
 
-TEST(folded_table_columns, lowercase_every_letter_as_icu_does)
+TEST(lowercased_table_columns, lowercase_every_letter_as_icu_does)
 {
     // Every two- and three-byte code point up to U+2FFF, 48 to a cell, so that capital sigma meets
     // letters on both sides, and U+0130 and the letterlike symbols are covered; then sigma alone and
@@ -180,21 +180,21 @@ TEST(folded_table_columns, lowercase_every_letter_as_icu_does)
     expect_lowercased_as_icu_does(table_from_cells({"Form"}, rows));
 }
 
-TEST(folded_table_columns, a_column_folded_by_hand_keeps_the_rule)
+TEST(lowercased_table_columns, a_column_lowercased_by_hand_keeps_the_rule)
 {
-    // fold_column on a column built by hand, as the reader leaves it: text and ends only.
+    // lowercase_column on a column built by hand, as the reader leaves it: text and ends only.
     lexicon::column_cells cells;
     cells.text = lexicon::byte_buffer("KLzvÄ");
     cells.ends = {2, 4, 6};
-    lexicon::fold_column(cells, 1);
-    EXPECT_EQ(cells.folded, "klzvä");
-    EXPECT_TRUE(cells.folded_ends.empty());
+    lexicon::lowercase_column(cells, 1);
+    EXPECT_EQ(cells.lowercased, "klzvä");
+    EXPECT_TRUE(cells.lowercased_ends.empty());
     lexicon::column_cells plain;
     plain.text = lexicon::byte_buffer("klzv");
     plain.ends = {2, 4};
-    lexicon::fold_column(plain, 1);
-    EXPECT_TRUE(plain.folded.empty());
-    EXPECT_EQ(lexicon::folded_column_text(plain), "klzv");
+    lexicon::lowercase_column(plain, 1);
+    EXPECT_TRUE(plain.lowercased.empty());
+    EXPECT_EQ(lexicon::lowercased_column_text(plain), "klzv");
 }
 
 } // namespace

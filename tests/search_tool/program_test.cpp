@@ -336,7 +336,7 @@ TEST(formats_test, csv_loads_back_with_the_programs_own_reader)
 {
     for (const std::string category : {"all", "roots", "affixes"}) {
         const std::string out = search({"--format", "csv", "--category", category, "--forms", "."}).out;
-        const lexicon::LexiconTable table = lexicon::parse_csv(out, "result.csv");
+        const lexicon::lexicon_table table = lexicon::parse_csv(out, "result.csv");
         const std::string capitalised = category == "all" ? "All" : category == "roots" ? "Roots" : "Affixes";
         const std::vector<texts> core = core_rows(".", capitalised);
         ASSERT_EQ(table.columns, core[0]);

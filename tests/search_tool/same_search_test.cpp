@@ -96,7 +96,7 @@ rows_texts same_search_test::program_rows(const QString &query, const QString &c
         return {{"status " + QString::number(search.exitCode()),
             QString::fromUtf8(search.readAllStandardError())}};
     // Read back with the program's own reader, as a lexicon file.
-    const lexicon::LexiconTable table =
+    const lexicon::lexicon_table table =
         lexicon::parse_csv({out.constData(), std::size_t(out.size())}, "result.csv");
     rows_texts rows;
     QStringList names;

@@ -42,7 +42,7 @@ std::string csv_text(const std::vector<std::string> &columns, const cells_by_row
     return text;
 }
 
-lexicon::LexiconTable table_from_cells(const std::vector<std::string> &columns, const cells_by_row &rows)
+lexicon::lexicon_table table_from_cells(const std::vector<std::string> &columns, const cells_by_row &rows)
 {
     return lexicon::parse_csv(csv_text(columns, rows), "test.csv");
 }

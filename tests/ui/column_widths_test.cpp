@@ -225,7 +225,7 @@ TEST_F(drawn_width_test, columns_are_measured_on_their_drawn_texts)
     for (int i = 0; i < 40; ++i)
         roots += "-ŇŠŢĻ-,\"" + std::string(300, 'w') + "\",AB,\n";
     roots += "-WMWM-,a bird,CDE,\n";
-    const lexicon::LexiconTable table = lexicon::parse_csv(roots, "roots.csv");
+    const lexicon::lexicon_table table = lexicon::parse_csv(roots, "roots.csv");
     const lexicon::table_view view = lexicon::whole_table(table);
     ui::text_widths widths(QFontMetricsF(ui::lookup_font(10)));
     const std::vector<int> headings {30, 100, 30, 50};
