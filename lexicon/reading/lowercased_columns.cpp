@@ -20,10 +20,6 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace lexicon {
 
 namespace {
@@ -84,14 +80,11 @@ namespace {
     {
         std::size_t i = 0;
 #if defined(__SSE2__)
-        // Bytes compare as signed, so a non-ASCII byte is below 'A' and shows in the sign mask instead.
-        const __m128i before_a = _mm_set1_epi8('A' - 1);
-        const __m128i after_z = _mm_set1_epi8('Z' + 1);
+        // A byte that is not ASCII is no capital, and shows in the sign mask instead.
         for (; i + 16 <= n; i += 16) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-            const __m128i upper =
-                _mm_and_si128(_mm_cmpgt_epi8(chunk, before_a), _mm_cmplt_epi8(chunk, after_z));
-            if (const auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(chunk, upper))))
+            if (const auto hits =
+                    static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(chunk, ascii_capitals(chunk)))))
                 return i + static_cast<std::size_t>(std::countr_zero(hits));
         }
 #endif
@@ -117,10 +110,7 @@ namespace {
     {
 #if defined(__SSE2__)
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
-        const __m128i upper = _mm_and_si128(
-            _mm_cmpgt_epi8(chunk, _mm_set1_epi8('A' - 1)), _mm_cmplt_epi8(chunk, _mm_set1_epi8('Z' + 1)));
-        _mm_storeu_si128(
-            reinterpret_cast<__m128i *>(out), _mm_or_si128(chunk, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), lowercase_ascii_chunk(chunk));
         const auto high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
         return high ? static_cast<std::size_t>(std::countr_zero(high)) : ascii_block;
 #else
