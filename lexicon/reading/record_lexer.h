@@ -24,20 +24,24 @@
 // window of the text.
 namespace lexicon {
 
+#if defined(__SSE2__)
+// All ones in each byte of chunk that ends an unquoted field (',', '\n' or '\r'), zero in the others.
+inline __m128i field_stops(__m128i chunk)
+{
+    return _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(',')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\n'))),
+        _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\r')));
+}
+#endif
+
 // The first ',', '\n' or '\r' in [p, end), or end, several bytes at a time: for the last bytes of a
 // window, which stop_finder's blocks would overrun, and where there are no vector compares.
 inline const char *find_unquoted_stop(const char *p, const char *end)
 {
 #if defined(__SSE2__)
-    const __m128i comma = _mm_set1_epi8(',');
-    const __m128i line_feed = _mm_set1_epi8('\n');
-    const __m128i carriage_return = _mm_set1_epi8('\r');
     while (end - p >= 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i hits =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma), _mm_cmpeq_epi8(chunk, line_feed)),
-                _mm_cmpeq_epi8(chunk, carriage_return));
-        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)))
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(field_stops(chunk))))
             return p + std::countr_zero(mask);
         p += 16;
     }
@@ -111,17 +115,12 @@ struct stop_finder
 #if defined(__SSE2__)
     void load(const char *p)
     {
-        const __m128i comma = _mm_set1_epi8(',');
-        const __m128i line_feed = _mm_set1_epi8('\n');
-        const __m128i carriage_return = _mm_set1_epi8('\r');
         block = p;
         stops = 0;
         for (int i = 0; i < 4; ++i) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
-            const __m128i hits =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, comma), _mm_cmpeq_epi8(chunk, line_feed)),
-                    _mm_cmpeq_epi8(chunk, carriage_return));
-            stops |= std::uint64_t {static_cast<std::uint16_t>(_mm_movemask_epi8(hits))} << (16 * i);
+            stops |= std::uint64_t {static_cast<std::uint16_t>(_mm_movemask_epi8(field_stops(chunk)))}
+                << (16 * i);
         }
     }
 #endif
