@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/table_builder.h"
 
+#include "lexicon/reading/csv_quoting.h"
 #include "lexicon/reading/csv_reader.h"
 
 namespace test_support {
@@ -12,13 +13,7 @@ namespace {
     // skips) and white space at a cell's edges is kept.
     void append_field(std::string &out, std::string_view field)
     {
-        out += '"';
-        for (const char c : field) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        out += '"';
+        lexicon::append_quoted_field(out, field);
     }
 
     void append_record(std::string &out, const std::vector<std::string> &fields, std::size_t width)
