@@ -20,13 +20,9 @@ namespace lexicon {
 struct encoding_check
 {
     const text_window &window;
-
     std::string_view name;
-
     bool elsewhere = false; ///< the text is checked on another thread, and this check does nothing
-
     std::size_t checked = 0; ///< every byte of the text before it is well-formed and not NUL
-
     static constexpr std::size_t stretch = std::size_t {128} << 10;
 
     std::size_t line_of(std::size_t at) const { return 1 + window.line_feeds_before(at); }
@@ -61,15 +57,11 @@ struct encoding_check
 struct encoding_thread
 {
     std::atomic<bool> stop {false};
-
     std::atomic<bool> failed {false}; ///< fault is set
-
     std::exception_ptr fault;
-
     /// Every byte of the text before it has been checked; the end of the size_t range once the
     /// check has stopped, for a fault or at the end of the text.
     std::atomic<std::size_t> progress {0};
-
     std::thread thread;
 
     void start(const text_source &source, std::string_view name, std::size_t piece);

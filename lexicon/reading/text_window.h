@@ -19,31 +19,19 @@ struct text_window
 {
     /// read_at(offset, out, n): at most n bytes of the text from offset into out; 0 at its end
     std::function<std::size_t(std::size_t, char *, std::size_t)> read_at;
-
     /// Line feeds in the whole text before an offset, for messages; where the source cannot read
     /// them again (a pipe), empty, and the window counts those of the bytes it drops instead.
     std::function<std::size_t(std::size_t)> count_line_feeds;
-
     std::size_t dropped_line_feeds = 0;
-
     std::size_t piece = 0; ///< bytes asked of read_at at a time
-
     std::unique_ptr<char[]> buffer;
-
     std::size_t capacity = 0;
-
     const char *data = nullptr;
-
     std::size_t base = 0; ///< offset in the text of data[0]
-
     std::size_t size = 0; ///< bytes held in data
-
     std::size_t end = 0; ///< where the parser's view of data ends
-
     bool at_end = true; ///< data holds the rest of the text
-
     bool whole_lines = true; ///< advance reads on to a line feed; else one piece at a time
-
     /// Called before each read, to check what is held: a fault of the text then ends the read
     /// there, even within a line that runs on for gigabytes, or for ever.
     std::function<void()> before_read;
