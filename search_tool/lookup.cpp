@@ -160,15 +160,16 @@ namespace {
         std::atomic<bool> other_way_found {false};
     };
 
-    void prepare_count(batch_count &count, const lookup *search)
+    // Compiles the count's query, at its first batch: a lookup that finds rows in its first batch
+    // compiles none of the hint's queries (four compiles cost about 2 % of a search of the real
+    // lexicon).
+    void prepare_count(batch_count &count)
     {
-        count.search = search;
-        if (!search)
-            return;
         try {
-            count.query = lexicon::prepare_batch_search(search->compared_query, lexicon::search_time_budget);
+            count.query =
+                lexicon::prepare_batch_search(count.search->compared_query, lexicon::search_time_budget);
             // A match of every missing cell takes both files' headers.
-            count.undecided = lexicon::matches_empty_text(*count.query);
+            count.undecided = count.undecided || lexicon::matches_empty_text(*count.query);
         } catch (const lexicon::search_error &) {
             count.failed = true;
         }
@@ -226,6 +227,8 @@ namespace {
         // nothing: a run that finds rows does not pay for them after its first find.
         void count(batch_count &count, lexicon::LexiconTable &batch)
         {
+            if (count.search && !count.query && !count.failed)
+                prepare_count(count);
             if (!count.search || count.failed || count.undecided)
                 return;
             try {
@@ -322,8 +325,8 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
     const std::optional<lookup> unmarked =
         request.ignore_marks ? std::nullopt : std::optional<lookup>(unmarked_of(search));
     for (batch_finder *finder : {&roots, &affixes}) {
-        prepare_count(finder->other_way, &other_way);
-        prepare_count(finder->unmarked, unmarked ? &*unmarked : nullptr);
+        finder->other_way.search = &other_way;
+        finder->unmarked.search = unmarked ? &*unmarked : nullptr;
     }
     const std::filesystem::path affixes_path = folder / lexicon::affixes_file_name;
     // Both files at once, where the affixes file is a regular file: a pipe or a device is opened only

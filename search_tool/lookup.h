@@ -53,8 +53,8 @@ lookup_result run_lookup(lexicon_in_use &lexicon, const lookup &search, const st
 struct read_lookup
 {
     lookup_result result;
-    std::optional<std::string>
-        hint; ///< nothing_found_hint's line over the whole tables, when no row is found
+    /// When no row is found, the line that nothing_found_hint gives over the whole tables.
+    std::optional<std::string> hint;
 };
 
 /// The lookup run while the files in folder are read, a batch of rows at a time, keeping only the rows
