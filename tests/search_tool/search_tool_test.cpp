@@ -499,6 +499,43 @@ TEST(lookup_while_reading_test, gives_the_hint_that_the_whole_tables_give)
     }
 }
 
+// The count without marks leaves them out on both sides: "sat" in a plain cell is counted for "šat",
+// "Café" for "cafe", "CAFE" for "café".
+TEST(lookup_while_reading_test, counts_without_marks_on_both_sides)
+{
+    const scratch_folder scratch;
+    std::ofstream(scratch.path / "roots.csv") << "Root,Meaning\n-KŠT-,Café\n-L-,plain\n";
+    std::ofstream(scratch.path / "affixes_standard.csv") << "Affix,Meaning\n-sk,sat down\n-ţk,CAFE noir\n";
+    lexicon::load_result loaded = lexicon::load_lexicon(scratch.path, false);
+    ASSERT_TRUE(loaded.tables) << loaded.failure.message;
+    lexicon_in_use whole {std::move(*loaded.tables), {}};
+
+    const struct
+    {
+        texts arguments;
+        std::string hint;
+    } cases[] = {
+        {{"--category", "roots", "cafe"},
+            "no meanings match \"cafe\"; with or without marks it finds 1 entry: add --ignore-marks"},
+        {{"--meanings", "šat"},
+            "no meanings match \"šat\"; with or without marks it finds 1 entry: add --ignore-marks"},
+        {{"--category", "affixes", "--meanings", "café"},
+            "no meanings match \"café\"; with or without marks it finds 1 entry: add --ignore-marks"},
+    };
+
+    for (const auto &[arguments, hint] : cases) {
+        const search_request request = *parse_arguments(arguments).request;
+        const lookup search = make_lookup(request);
+        lexicon_in_use found;
+        const std::optional<read_lookup> batched = lookup_while_reading(scratch.path, request, search, found);
+        ASSERT_TRUE(batched) << testing::PrintToString(arguments);
+        EXPECT_TRUE(batched->result.rows.rows.empty()) << testing::PrintToString(arguments);
+        EXPECT_EQ(batched->hint, nothing_found_hint(whole, request, search))
+            << testing::PrintToString(arguments);
+        EXPECT_EQ(batched->hint.value_or(""), hint) << testing::PrintToString(arguments);
+    }
+}
+
 TEST(lookup_while_reading_test, leaves_to_the_whole_tables_what_only_they_answer)
 {
     const scratch_folder scratch;
