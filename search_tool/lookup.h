@@ -49,16 +49,25 @@ struct lookup_result
 /// searched columns ready first. Throws search_error, and csv_error for a column too large to lowercase.
 lookup_result run_lookup(lexicon_in_use &lexicon, const lookup &search, const std::string &category);
 
+/// What lookup_while_reading found: the rows, and where there are none, the hint's line.
+struct read_lookup
+{
+    lookup_result result;
+    /// When no row is found, the line that nothing_found_hint gives over the whole tables.
+    std::optional<std::string> hint;
+};
+
 /// The lookup run while the files in folder are read, a batch of rows at a time, keeping only the rows
 /// it finds: for a run that makes one search, which need not hold the whole lexicon. Fills found with
 /// the rows found, in tables with the files' columns, and returns run_lookup over them, which lists the
-/// very rows and columns that it lists over the whole tables. Returns nothing where the load and
-/// run_lookup must answer, as they report it: a fault of either file (roots.csv's is then the one
-/// reported), a search that fails, no rows found (the hint searches the whole tables again), and the
-/// rare choices of columns that take both files' headers (a meaning search where a file has no meaning
-/// column, a pattern that matches the empty text).
-std::optional<lookup_result> lookup_while_reading(const std::filesystem::path &folder, const lookup &search,
-    const std::string &category, lexicon_in_use &found);
+/// very rows and columns that it lists over the whole tables. While no row is found it also counts the
+/// rows that the hint's searches would find, so that a run that finds nothing reads the files once.
+/// Returns nothing where the load and run_lookup must answer, as they report it: a fault of either
+/// file (roots.csv's is then the one reported), a search that fails, and the rare choices of columns
+/// that take both files' headers (a meaning search where a file has no meaning column, a pattern that
+/// matches the empty text), for the lookup or, when it finds nothing, for the hint's searches.
+std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &folder,
+    const search_request &request, const lookup &search, lexicon_in_use &found);
 
 /// When a lookup found nothing, the one line that says the other direction or --ignore-marks would
 /// find entries, and which option to add: `no meanings match "vskl"; as a form it finds 1 entry: add

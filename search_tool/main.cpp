@@ -98,8 +98,7 @@ int run(const std::vector<std::string> &arguments)
     // One search needs only the rows it finds; the whole tables are loaded where that cannot answer.
     const lookup search = make_lookup(request);
     lexicon_in_use lexicon;
-    std::optional<lookup_result> found =
-        lookup_while_reading(*choice.folder, search, request.category, lexicon);
+    std::optional<read_lookup> found = lookup_while_reading(*choice.folder, request, search, lexicon);
     if (!found) {
         lexicon::load_result loaded = lexicon::load_lexicon(*choice.folder, false);
         if (!loaded.tables) {
@@ -114,7 +113,7 @@ int run(const std::vector<std::string> &arguments)
     std::string text;
     const std::optional<terminal_size> terminal = output_terminal();
     try {
-        result = found ? std::move(*found) : run_lookup(lexicon, search, request.category);
+        result = found ? std::move(found->result) : run_lookup(lexicon, search, request.category);
         text = result_text(request, search, result, terminal);
     } catch (const lexicon::search_error &error) {
         return fail(error.what());
@@ -129,7 +128,8 @@ int run(const std::vector<std::string> &arguments)
         return fail(std::string("cannot write the output: ") + std::strerror(errno));
     if (!result.rows.rows.empty())
         return found_status;
-    if (const std::optional<std::string> hint = nothing_found_hint(lexicon, request, search))
+    if (const std::optional<std::string> hint =
+            found ? found->hint : nothing_found_hint(lexicon, request, search))
         std::cerr << program_name << ": " << *hint << '\n';
     return none_found_status;
 }

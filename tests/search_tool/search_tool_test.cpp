@@ -438,15 +438,101 @@ TEST(lookup_while_reading_test, finds_what_the_whole_tables_find)
             const lookup search = make_lookup(request);
             const lookup_result expected = run_lookup(whole, search, request.category);
             lexicon_in_use found;
-            const std::optional<lookup_result> batched =
-                lookup_while_reading(folder, search, request.category, found);
-            ASSERT_EQ(batched.has_value(), !expected.rows.rows.empty())
-                << testing::PrintToString(arguments) << " in " << folder;
-            if (!batched)
-                continue;
-            EXPECT_EQ(batched->searched, expected.searched) << testing::PrintToString(arguments);
-            EXPECT_EQ(csv_text(batched->rows), csv_text(expected.rows)) << testing::PrintToString(arguments);
+            const std::optional<read_lookup> batched = lookup_while_reading(folder, request, search, found);
+            ASSERT_TRUE(batched) << testing::PrintToString(arguments) << " in " << folder;
+            EXPECT_EQ(batched->result.searched, expected.searched) << testing::PrintToString(arguments);
+            EXPECT_EQ(csv_text(batched->result.rows), csv_text(expected.rows))
+                << testing::PrintToString(arguments);
         }
+    }
+}
+
+// A query that finds nothing gets its hint from the same read of the files, the very line that the
+// whole tables give, and the result's columns (which a TSV or CSV header shows) are theirs too.
+TEST(lookup_while_reading_test, gives_the_hint_that_the_whole_tables_give)
+{
+    const scratch_folder scratch;
+    write_batched_lexicon(scratch.path);
+    lexicon::load_result loaded = lexicon::load_lexicon(scratch.path, false);
+    ASSERT_TRUE(loaded.tables) << loaded.failure.message;
+    lexicon_in_use whole {std::move(*loaded.tables), {}};
+
+    const struct
+    {
+        texts arguments;
+        std::string hint; // empty for none
+    } cases[] = {
+        {{"vskl"}, "no meanings match \"vskl\"; as a form it finds 8572 entries: add --forms"},
+        {{"sun"}, "no forms match \"sun\"; as a meaning it finds 16559 entries: add --meanings"},
+        {{"--forms", "buffalo"},
+            "no forms match \"buffalo\"; as a meaning it finds 16566 entries: use --meanings"},
+        {{"nvy"}, "no forms match \"nvy\"; with or without marks it finds 8571 entries: add --ignore-marks"},
+        {{"iz"}, "no forms match \"iz\"; with or without marks it finds 8571 entries: add --ignore-marks"},
+        {{"--category", "affixes", "ţr"}, ""},
+        {{"--category", "roots", "degree"}, ""},
+        {{"--ignore-marks", "--forms", "dark"},
+            "no forms match \"dark\" without marks; as a meaning it finds 14059 entries: use --meanings"},
+        {{"--ignore-marks", "zzq"}, ""},
+        {{"zzqxj"}, ""},
+        {{"--meanings", "wat(er"}, ""},
+        {{"^ka"}, ""},
+    };
+
+    for (const auto &[arguments, hint] : cases) {
+        const search_request request = *parse_arguments(arguments).request;
+        const lookup search = make_lookup(request);
+        lexicon_in_use found;
+        const std::optional<read_lookup> batched = lookup_while_reading(scratch.path, request, search, found);
+        if (arguments.back() == "wat(er") {
+            EXPECT_FALSE(batched) << "an invalid pattern is reported by the whole tables' search";
+            continue;
+        }
+        ASSERT_TRUE(batched) << testing::PrintToString(arguments);
+        const lookup_result expected = run_lookup(whole, search, request.category);
+        ASSERT_TRUE(expected.rows.rows.empty()) << testing::PrintToString(arguments);
+        EXPECT_TRUE(batched->result.rows.rows.empty()) << testing::PrintToString(arguments);
+        EXPECT_EQ(tsv_text(batched->result.rows), tsv_text(expected.rows))
+            << testing::PrintToString(arguments);
+        EXPECT_EQ(batched->hint, nothing_found_hint(whole, request, search))
+            << testing::PrintToString(arguments);
+        EXPECT_EQ(batched->hint.value_or(""), hint) << testing::PrintToString(arguments);
+    }
+}
+
+// The count without marks leaves them out on both sides: "sat" in a plain cell is counted for "šat",
+// "Café" for "cafe", "CAFE" for "café".
+TEST(lookup_while_reading_test, counts_without_marks_on_both_sides)
+{
+    const scratch_folder scratch;
+    std::ofstream(scratch.path / "roots.csv") << "Root,Meaning\n-KŠT-,Café\n-L-,plain\n";
+    std::ofstream(scratch.path / "affixes_standard.csv") << "Affix,Meaning\n-sk,sat down\n-ţk,CAFE noir\n";
+    lexicon::load_result loaded = lexicon::load_lexicon(scratch.path, false);
+    ASSERT_TRUE(loaded.tables) << loaded.failure.message;
+    lexicon_in_use whole {std::move(*loaded.tables), {}};
+
+    const struct
+    {
+        texts arguments;
+        std::string hint;
+    } cases[] = {
+        {{"--category", "roots", "cafe"},
+            "no meanings match \"cafe\"; with or without marks it finds 1 entry: add --ignore-marks"},
+        {{"--meanings", "šat"},
+            "no meanings match \"šat\"; with or without marks it finds 1 entry: add --ignore-marks"},
+        {{"--category", "affixes", "--meanings", "café"},
+            "no meanings match \"café\"; with or without marks it finds 1 entry: add --ignore-marks"},
+    };
+
+    for (const auto &[arguments, hint] : cases) {
+        const search_request request = *parse_arguments(arguments).request;
+        const lookup search = make_lookup(request);
+        lexicon_in_use found;
+        const std::optional<read_lookup> batched = lookup_while_reading(scratch.path, request, search, found);
+        ASSERT_TRUE(batched) << testing::PrintToString(arguments);
+        EXPECT_TRUE(batched->result.rows.rows.empty()) << testing::PrintToString(arguments);
+        EXPECT_EQ(batched->hint, nothing_found_hint(whole, request, search))
+            << testing::PrintToString(arguments);
+        EXPECT_EQ(batched->hint.value_or(""), hint) << testing::PrintToString(arguments);
     }
 }
 
@@ -457,10 +543,11 @@ TEST(lookup_while_reading_test, leaves_to_the_whole_tables_what_only_they_answer
     const auto answers = [&](const texts &arguments) {
         const search_request request = *parse_arguments(arguments).request;
         lexicon_in_use found;
-        return lookup_while_reading(scratch.path, make_lookup(request), request.category, found).has_value();
+        return lookup_while_reading(scratch.path, request, make_lookup(request), found).has_value();
     };
     ASSERT_TRUE(answers({"water"}));
-    EXPECT_FALSE(answers({"zzqxj"})) << "no rows: the hint needs the whole tables";
+    EXPECT_TRUE(answers({"zzqxj"})) << "no rows: the hint is counted in the same read";
+    EXPECT_FALSE(answers({"q|\u0301"})) << "a hint's pattern that matches every missing cell";
     EXPECT_FALSE(answers({"wat(er"})) << "an invalid pattern";
     EXPECT_FALSE(answers({"--forms", "x*"})) << "a pattern that matches every missing cell";
     // A fault of a file after many batches found rows.
@@ -472,6 +559,10 @@ TEST(lookup_while_reading_test, leaves_to_the_whole_tables_what_only_they_answer
     std::ofstream(scratch.path / "affixes_standard.csv") << "Affix,Abbr\n-ẓk,WATER\n";
     EXPECT_FALSE(answers({"water"}));
     EXPECT_TRUE(answers({"--category", "roots", "water"}));
+    // The hint for a form that finds nothing would search that file's meanings.
+    EXPECT_TRUE(answers({"--forms", "vskl"}));
+    EXPECT_FALSE(answers({"zzq"}));
+    EXPECT_TRUE(answers({"--category", "roots", "zzq"}));
 }
 
 } // namespace
