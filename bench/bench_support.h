@@ -3,7 +3,7 @@
 #pragma once
 
 #include "bench/lexicon_generator.h"
-#include "lexicon/load.h"
+#include "lexicon/reading/load.h"
 
 #include <cstdint>
 #include <string>

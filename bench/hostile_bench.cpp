@@ -5,7 +5,7 @@
 // row count) or stops with a search_error (search_error=1, the message in the label). Either way the
 // time is what a person would wait.
 #include "bench/bench_support.h"
-#include "lexicon/search.h"
+#include "lexicon/search/search.h"
 #include "tests/support/long_patterns.h"
 #include "tests/support/table_builder.h"
 
@@ -20,11 +20,11 @@ const lexicon::loaded_lexicon *tables = nullptr;
 
 // One meaning of 475 KB (or 2 MB), a's up to a " k" at its end: a group repeated over it goes as deep
 // as the cell is long, and a nested quantifier backtracks at every place.
-const lexicon::LexiconTable &long_cell_table(bool two_mb)
+const lexicon::lexicon_table &long_cell_table(bool two_mb)
 {
-    static const lexicon::LexiconTable table =
+    static const lexicon::lexicon_table table =
         test_support::table_from_cells({"Root", "Meaning"}, {{"ka", std::string(475'000, 'a') + " k"}});
-    static const lexicon::LexiconTable table_2_mb =
+    static const lexicon::lexicon_table table_2_mb =
         test_support::table_from_cells({"Root", "Meaning"}, {{"ka", std::string(2'000'000, 'a') + " k"}});
     return two_mb ? table_2_mb : table;
 }
@@ -112,8 +112,8 @@ void bench_hostile(benchmark::State &state, const std::string &query, subject ov
 {
     const bool over_long_cell = over != subject::lexicon;
     const bool two_mb = over == subject::long_cell_2_mb;
-    const lexicon::LexiconTable &roots = over_long_cell ? long_cell_table(two_mb) : tables->roots_df;
-    const lexicon::LexiconTable &affixes = over_long_cell ? long_cell_table(two_mb) : tables->affixes_df;
+    const lexicon::lexicon_table &roots = over_long_cell ? long_cell_table(two_mb) : tables->roots_df;
+    const lexicon::lexicon_table &affixes = over_long_cell ? long_cell_table(two_mb) : tables->affixes_df;
     std::size_t rows = 0;
     std::string error;
     for (auto _ : state) {

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
 #include "bench/lexicon_generator.h"
-#include "lexicon/load.h"
-#include "lexicon/search.h"
+#include "lexicon/reading/load.h"
+#include "lexicon/search/search.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // high-water mark: loads the benchmark lexicon once, then runs one English and one Ithkuil search (in
 // case the searched text is lowercased on first use), and prints peak RSS against the files' size.
 #include "bench/bench_support.h"
-#include "lexicon/search.h"
+#include "lexicon/search/search.h"
 
 #include <chrono>
 #include <cstdio>

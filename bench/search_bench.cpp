@@ -3,7 +3,7 @@
 // One search over the category "All" of the benchmark lexicon, loaded once, per query; rows is the
 // result's row count.
 #include "bench/bench_support.h"
-#include "lexicon/search.h"
+#include "lexicon/search/search.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,8 +6,8 @@
 // so it is what a person waits for; the paint counters show that a paint did happen in the timed part.
 // A second, small lexicon holds a 5 MB cell: the paint of its row, and the details window for it.
 #include "bench/bench_support.h"
-#include "lexicon/csv_reader.h"
-#include "lexicon/search.h"
+#include "lexicon/reading/csv_reader.h"
+#include "lexicon/search/search.h"
 #include "ui/main_window.h"
 #include "ui/results_model.h"
 
@@ -99,7 +99,7 @@ struct window_controls
     QComboBox *category_combo = nullptr;
     QPushButton *search_btn = nullptr;
     QPushButton *clear_btn = nullptr;
-    QTableView *tree = nullptr;
+    QTableView *results_view = nullptr;
     paint_counter *viewport_paints = nullptr;
 };
 
@@ -121,10 +121,10 @@ window_controls controls_of(ui::main_window *window)
     controls.category_combo = child<QComboBox>(window, "category_combo");
     controls.search_btn = child<QPushButton>(window, "search_btn");
     controls.clear_btn = child<QPushButton>(window, "clear_btn");
-    controls.tree = child<QTableView>(window, "tree");
+    controls.results_view = child<QTableView>(window, "results_view");
     controls.viewport_paints = new paint_counter;
-    controls.viewport_paints->setParent(controls.tree);
-    controls.tree->viewport()->installEventFilter(controls.viewport_paints);
+    controls.viewport_paints->setParent(controls.results_view);
+    controls.results_view->viewport()->installEventFilter(controls.viewport_paints);
     return controls;
 }
 
@@ -139,7 +139,7 @@ void settle()
 
 int shown_rows(const window_controls &controls)
 {
-    return controls.tree->model()->rowCount();
+    return controls.results_view->model()->rowCount();
 }
 
 // One search through the window, as a click on Search with the field holding raw.
@@ -155,8 +155,8 @@ bool last_row_visible(const window_controls &controls)
     const int rows = shown_rows(controls);
     if (rows == 0)
         return false;
-    const QRect last = controls.tree->visualRect(controls.tree->model()->index(rows - 1, 0));
-    return last.isValid() && controls.tree->viewport()->rect().contains(last);
+    const QRect last = controls.results_view->visualRect(controls.results_view->model()->index(rows - 1, 0));
+    return last.isValid() && controls.results_view->viewport()->rect().contains(last);
 }
 
 void count_memory(benchmark::State &state)
@@ -225,17 +225,17 @@ void bench_scroll_to_last(benchmark::State &state)
     int paints = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        controls.tree->scrollToTop();
+        controls.results_view->scrollToTop();
         settle();
         const int paints_before = controls.viewport_paints->paints;
         state.ResumeTiming();
-        controls.tree->scrollToBottom();
+        controls.results_view->scrollToBottom();
         settle();
         paints = controls.viewport_paints->paints - paints_before;
     }
     state.counters["rows"] = shown_rows(controls);
     state.counters["last_row_visible"] = last_row_visible(controls) ? 1 : 0;
-    state.counters["scroll_value"] = controls.tree->verticalScrollBar()->value();
+    state.counters["scroll_value"] = controls.results_view->verticalScrollBar()->value();
     state.counters["viewport_paints"] = paints;
     count_memory(state);
 }
@@ -372,17 +372,17 @@ void bench_paint_screenful(benchmark::State &state, const QString &query, painti
     const auto &controls = shared;
     controls.category_combo->setCurrentText(QStringLiteral("All"));
     search_through_window(controls, query);
-    QAbstractItemDelegate *own = controls.tree->itemDelegate();
+    QAbstractItemDelegate *own = controls.results_view->itemDelegate();
     QStyledItemDelegate plain;
-    auto *model = static_cast<ui::results_model *>(controls.tree->model());
+    auto *model = static_cast<ui::results_model *>(controls.results_view->model());
     const ui::search_marks marks = model->marks();
     if (how == painting::qt_delegate)
-        controls.tree->setItemDelegate(&plain);
+        controls.results_view->setItemDelegate(&plain);
     if (how == painting::unmarked)
         model->show_marks({});
     for (auto _ : state)
-        controls.tree->viewport()->repaint();
-    controls.tree->setItemDelegate(own);
+        controls.results_view->viewport()->repaint();
+    controls.results_view->setItemDelegate(own);
     model->show_marks(marks);
     state.counters["rows"] = shown_rows(controls);
     count_memory(state);
@@ -456,7 +456,7 @@ void bench_wide_table(benchmark::State &state, const QString &query)
         settle();
     }
     state.counters["rows"] = shown_rows(controls);
-    state.counters["columns"] = controls.tree->model()->columnCount();
+    state.counters["columns"] = controls.results_view->model()->columnCount();
     count_memory(state);
 }
 
@@ -477,7 +477,7 @@ void bench_paint_long_cell(benchmark::State &state)
     std::unique_ptr<ui::main_window> window;
     const auto controls = open_long_cell_window(window);
     for (auto _ : state)
-        controls.tree->viewport()->repaint();
+        controls.results_view->viewport()->repaint();
     state.counters["rows"] = shown_rows(controls);
     count_memory(state);
 }
@@ -488,7 +488,7 @@ void bench_details_long_cell(benchmark::State &state)
 {
     std::unique_ptr<ui::main_window> window;
     const auto controls = open_long_cell_window(window);
-    controls.tree->setCurrentIndex(controls.tree->model()->index(0, 2));
+    controls.results_view->setCurrentIndex(controls.results_view->model()->index(0, 2));
     double scroll_page_ms = 0;
     int box_scroll_max = 0;
     for (auto _ : state) {

@@ -5,7 +5,7 @@
 // each search into it as a person would, and saves the window as drawn. The scale comes from
 // QT_SCALE_FACTOR. After `water` it opens the first row's details window too and saves it with its
 // highlights. Run by hand: window_shots LEXICON_DIR OUT_DIR
-#include "lexicon/load.h"
+#include "lexicon/reading/load.h"
 #include "ui/main_window.h"
 
 #include <QApplication>
@@ -60,10 +60,10 @@ struct shot
 // The details window of the table's first row, saved beside the window's picture as NAME-details.png.
 bool save_details(ui::main_window &window, const QString &window_file)
 {
-    auto *tree = window.findChild<QTableView *>(QStringLiteral("tree"));
-    if (tree->model()->rowCount() == 0)
+    auto *results_view = window.findChild<QTableView *>(QStringLiteral("results_view"));
+    if (results_view->model()->rowCount() == 0)
         return true;
-    tree->setCurrentIndex(tree->model()->index(0, 0));
+    results_view->setCurrentIndex(results_view->model()->index(0, 0));
     window.show_details();
     QCoreApplication::processEvents();
     QWidget *detail = window.findChild<QWidget *>(QStringLiteral("detail"));

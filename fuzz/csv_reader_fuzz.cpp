@@ -4,9 +4,9 @@
 // that goes wrong (a crash, a sanitizer report, another exception, a hang) is a finding. A table that
 // parses is checked for internal consistency and compared with a deliberately naive reader, so that
 // the fast scanning paths cannot quietly shift a cell.
-#include "lexicon/csv_reader.h"
-#include "lexicon/table.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/table.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/reading/csv_reader_testing.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,7 +49,7 @@ std::string_view slice(std::string_view text, const std::vector<std::uint32_t> &
     return text.substr(begin, ends[row] - begin);
 }
 
-void check_table(const lexicon::LexiconTable &table)
+void check_table(const lexicon::lexicon_table &table)
 {
     check(!table.columns.empty(), "a table without columns");
     check(table.cells.size() == table.columns.size(), "cells and columns differ in number");
@@ -63,8 +63,8 @@ void check_table(const lexicon::LexiconTable &table)
     for (std::size_t c = 0; c < table.cells.size(); ++c) {
         const lexicon::column_cells &cells = table.cells[c];
         check_offsets(cells.text, cells.ends, table.row_count, c, "text ends inconsistent");
-        check_offsets(lexicon::folded_column_text(cells), lexicon::folded_column_ends(cells), table.row_count,
-            c, "folded ends inconsistent");
+        check_offsets(lexicon::lowercased_column_text(cells), lexicon::lowercased_column_ends(cells),
+            table.row_count, c, "lowercased ends inconsistent");
         for (std::size_t r = 0; r < table.row_count; ++r) {
             const std::string_view cell = slice(cells.text, cells.ends, r);
             check(cell == lexicon::cell_text(table, r, c), "cell_text disagrees with the buffers", r, c);
@@ -72,8 +72,8 @@ void check_table(const lexicon::LexiconTable &table)
             check(lexicon::find_invalid_utf8(cell) == std::string_view::npos, "a cell is not UTF-8", r, c);
             check(cell.find('\0') == std::string_view::npos, "a cell holds a NUL", r, c);
             // Inputs are a few kilobytes, so every cell can be checked rather than a sample.
-            check(lexicon::folded_text(table, r, c) == lexicon::fold_case(cell),
-                "folded cell is not the cell lowercased", r, c);
+            check(lexicon::lowercased_text(table, r, c) == lexicon::to_lowercase(cell),
+                "lowercased cell is not to_lowercase of the cell", r, c);
         }
     }
 }
@@ -189,7 +189,7 @@ bool name_fits(std::string_view made, const std::string &written, std::size_t po
     return number != "1";
 }
 
-void compare_with_naive(const lexicon::LexiconTable &table, const naive_csv &naive)
+void compare_with_naive(const lexicon::lexicon_table &table, const naive_csv &naive)
 {
     check(table.columns.size() == naive.header.size(), "column count differs from the naive reader");
     for (std::size_t c = 0; c < table.columns.size(); ++c)
@@ -206,14 +206,14 @@ void compare_with_naive(const lexicon::LexiconTable &table, const naive_csv &nai
 // Reading in pieces, as a file is read, must give what reading the whole text gives: the same error, or
 // the same buffers.
 void compare_in_pieces(
-    std::string_view text, const lexicon::LexiconTable *whole, const std::string &whole_error)
+    std::string_view text, const lexicon::lexicon_table *whole, const std::string &whole_error)
 {
     // The last byte picks the piece size, so that the fuzzer can steer where the pieces end, and whether
     // the encoding is checked on a second thread.
     const auto last = text.empty() ? 0u : static_cast<unsigned char>(text.back());
     const std::size_t piece = 1 + last % 64;
     const bool two_threads = (last & 0x40) != 0;
-    lexicon::LexiconTable table;
+    lexicon::lexicon_table table;
     try {
         table = lexicon::parse_csv_in_pieces(text, "fuzz.csv", piece, two_threads);
     } catch (const lexicon::csv_error &error) {
@@ -226,7 +226,8 @@ void compare_in_pieces(
     for (std::size_t c = 0; c < table.cells.size(); ++c) {
         const lexicon::column_cells &a = table.cells[c];
         const lexicon::column_cells &b = whole->cells[c];
-        check(a.text == b.text && a.ends == b.ends && a.folded == b.folded && a.folded_ends == b.folded_ends,
+        check(a.text == b.text && a.ends == b.ends && a.lowercased == b.lowercased
+                && a.lowercased_ends == b.lowercased_ends,
             "reading in pieces gave other cells", piece, c);
     }
 }
@@ -235,7 +236,7 @@ void compare_in_pieces(
 // well-formed text, and a faulty text the same error: batches that end at every few bytes, in the middle
 // of pieces or at their edges, and after a quoted field cut by a piece's end.
 void compare_in_batches(
-    std::string_view text, const lexicon::LexiconTable *whole, const std::string &whole_error)
+    std::string_view text, const lexicon::lexicon_table *whole, const std::string &whole_error)
 {
     // The first byte picks the batch size and the piece size, as the last one does for the pieces.
     const auto first = text.empty() ? 0u : static_cast<unsigned char>(text.front());
@@ -243,11 +244,11 @@ void compare_in_batches(
     const std::size_t batch_bytes = 1 + (first >> 5) * 3;
     const bool two_threads = (first & 0x10) != 0;
     std::size_t rows = 0;
-    lexicon::LexiconTable header;
+    lexicon::lexicon_table header;
     try {
         header = lexicon::parse_csv_in_batches(
             text, "fuzz.csv", piece, batch_bytes,
-            [&](lexicon::LexiconTable &batch) {
+            [&](lexicon::lexicon_table &batch) {
                 for (std::size_t c = 0; c < batch.cells.size(); ++c)
                     check(lexicon::find_invalid_utf8(batch.cells[c].text) == std::string_view::npos
                             && std::string_view(batch.cells[c].text).find('\0') == std::string_view::npos,
@@ -280,7 +281,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         && text.find('\0') == std::string_view::npos;
     const std::optional<naive_csv> naive = encoding_ok ? naive_parse(text) : std::nullopt;
 
-    lexicon::LexiconTable table;
+    lexicon::lexicon_table table;
     try {
         table = lexicon::parse_csv(text, "fuzz.csv");
     } catch (const lexicon::csv_error &error) {

@@ -16,10 +16,10 @@
 // A search text that starts with '~' stands for the rest of it with every '@' replaced by 1,500 words
 // joined by '|', a pattern too large for automatic callouts. The tables are built by the real CSV
 // reader, as loading builds them.
-#include "lexicon/regex_engine.h"
-#include "lexicon/search.h"
-#include "lexicon/table.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/table.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/regex_engine.h"
+#include "lexicon/search/search.h"
 #include "tests/support/long_patterns.h"
 #include "tests/support/pcre2_handles.h"
 #include "tests/support/table_builder.h"
@@ -179,14 +179,14 @@ struct oracle
 constexpr std::size_t oracle_step_budget = 20'000'000;
 constexpr std::size_t oracle_max_match_limit = 200'000;
 
-std::size_t column_index(const lexicon::LexiconTable &table, std::string_view name)
+std::size_t column_index(const lexicon::lexicon_table &table, std::string_view name)
 {
     const auto found = std::find(table.columns.begin(), table.columns.end(), name);
     return found == table.columns.end() ? lexicon::table_view::npos
                                         : static_cast<std::size_t>(found - table.columns.begin());
 }
 
-bool jit_refuses_a_cell(const oracle &plain, const std::vector<const lexicon::LexiconTable *> &tables,
+bool jit_refuses_a_cell(const oracle &plain, const std::vector<const lexicon::lexicon_table *> &tables,
     const std::vector<std::string> &chosen)
 {
     if (pcre2_jit_compile(plain.code.get(), PCRE2_JIT_COMPLETE) != 0)
@@ -207,12 +207,12 @@ bool jit_refuses_a_cell(const oracle &plain, const std::vector<const lexicon::Le
     // (?0) fails there with the match limit, and so in every category.
     if (refuses(std::string_view()))
         return true;
-    for (const lexicon::LexiconTable *table : tables) {
+    for (const lexicon::lexicon_table *table : tables) {
         for (const std::string &name : chosen) {
             const std::size_t c = column_index(*table, name);
             for (std::size_t r = 0; r < table->row_count; ++r) {
                 if (refuses(c == lexicon::table_view::npos ? std::string_view()
-                                                           : lexicon::folded_text(*table, r, c)))
+                                                           : lexicon::lowercased_text(*table, r, c)))
                     return true;
             }
         }
@@ -248,8 +248,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         else
             filling->push_back(row_cells(line, 2));
     }
-    const lexicon::LexiconTable roots_df = test_support::table_from_cells(roots_columns, roots_rows);
-    const lexicon::LexiconTable affixes_df = test_support::table_from_cells(affixes_columns, affixes_rows);
+    const lexicon::lexicon_table roots_df = test_support::table_from_cells(roots_columns, roots_rows);
+    const lexicon::lexicon_table affixes_df = test_support::table_from_cells(affixes_columns, affixes_rows);
 
     const std::string query = lexicon::normalize_query(raw_query);
     // The window stops at an empty query with its "Info" box before any search.
@@ -302,7 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
 
     // What the category searches, built here from the tables themselves.
-    std::vector<const lexicon::LexiconTable *> tables;
+    std::vector<const lexicon::lexicon_table *> tables;
     if (category == "Roots")
         tables = {&roots_df};
     else if (category == "Affixes")
@@ -310,7 +310,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     else
         tables = {&roots_df, &affixes_df};
     std::vector<std::string> columns;
-    for (const lexicon::LexiconTable *table : tables) {
+    for (const lexicon::lexicon_table *table : tables) {
         for (const std::string &name : table->columns) {
             if (std::find(columns.begin(), columns.end(), name) == columns.end())
                 columns.push_back(name);
@@ -319,12 +319,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::vector<std::string> chosen = chosen_columns(columns, query);
 
     std::size_t places = 0;
-    for (const lexicon::LexiconTable *table : tables) {
+    for (const lexicon::lexicon_table *table : tables) {
         for (const std::string &name : chosen) {
             const std::size_t c = column_index(*table, name);
             for (std::size_t r = 0; r < table->row_count; ++r) {
                 const std::size_t length =
-                    c == lexicon::table_view::npos ? 0 : lexicon::folded_text(*table, r, c).size();
+                    c == lexicon::table_view::npos ? 0 : lexicon::lowercased_text(*table, r, c).size();
                 places += length + 1;
             }
         }
@@ -335,7 +335,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     std::vector<verdict> expected;
     bool any_unknown = false;
-    for (const lexicon::LexiconTable *table : tables) {
+    for (const lexicon::lexicon_table *table : tables) {
         std::vector<std::size_t> indices;
         for (const std::string &name : chosen)
             indices.push_back(column_index(*table, name));
@@ -343,8 +343,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             verdict row = verdict::no_match;
             for (const std::size_t c : indices) {
                 // A cell of a column the table lacks is missing: the empty text, searched as such.
-                const verdict cell = plain.run(
-                    c == lexicon::table_view::npos ? std::string_view() : lexicon::folded_text(*table, r, c));
+                const verdict cell =
+                    plain.run(c == lexicon::table_view::npos ? std::string_view()
+                                                             : lexicon::lowercased_text(*table, r, c));
                 if (cell == verdict::match) {
                     row = verdict::match;
                     break;

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/load.h"
+#include "lexicon/reading/load.h"
 
 #include <exception>
 #include <iostream>

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "search_tool/formats.h"
 
+#include "lexicon/reading/csv_quoting.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -16,13 +18,7 @@ namespace {
             out += field;
             return;
         }
-        out += '"';
-        for (const char c : field) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        out += '"';
+        lexicon::append_quoted_field(out, field);
     }
 
     template <typename Field>

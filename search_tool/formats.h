@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/table.h"
+#include "lexicon/base/table.h"
 
 #include <string>
 #include <string_view>

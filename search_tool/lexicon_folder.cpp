@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "search_tool/lexicon_folder.h"
 
-#include "lexicon/load.h"
+#include "lexicon/reading/load.h"
 
 #include <cstdlib>
 #include <system_error>

@@ -2,11 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "search_tool/lookup.h"
 
-#include "lexicon/csv_reader.h"
-#include "lexicon/folded_columns.h"
-#include "lexicon/search.h"
-#include "lexicon/unicode_text.h"
-#include "lexicon/unmarked_columns.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/lowercased_columns.h"
+#include "lexicon/reading/unmarked_columns.h"
+#include "lexicon/search/search.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,7 +20,7 @@ namespace search_tool {
 namespace {
 
     // The loaded tables a category's table is made of, with their file names for messages.
-    std::vector<std::pair<lexicon::LexiconTable *, const char *>> tables_of(
+    std::vector<std::pair<lexicon::lexicon_table *, const char *>> tables_of(
         lexicon::loaded_lexicon &tables, const std::string &category)
     {
         if (category == "Roots")
@@ -42,13 +42,13 @@ namespace {
                 if (found == table->columns.end())
                     continue;
                 const auto column = static_cast<std::size_t>(found - table->columns.begin());
-                const auto key = std::make_pair(static_cast<const lexicon::LexiconTable *>(table), column);
+                const auto key = std::make_pair(static_cast<const lexicon::lexicon_table *>(table), column);
                 if (const auto ready = lexicon.ready.find(key);
                     ready != lexicon.ready.end() && ready->second == form)
                     continue;
                 try {
                     if (form == lexicon::compared_form::lowercase)
-                        lexicon::fold_column(table->cells[column], column + 1);
+                        lexicon::lowercase_column(table->cells[column], column + 1);
                     else
                         lexicon::unmark_column(table->cells[column], column + 1);
                 } catch (const std::length_error &error) {
@@ -117,11 +117,11 @@ namespace {
 
     // Makes the given columns of a batch hold their cells in form.
     void make_batch_ready(
-        lexicon::LexiconTable &batch, const std::vector<std::size_t> &columns, lexicon::compared_form form)
+        lexicon::lexicon_table &batch, const std::vector<std::size_t> &columns, lexicon::compared_form form)
     {
         for (const std::size_t column : columns) {
             if (form == lexicon::compared_form::lowercase)
-                lexicon::fold_column(batch.cells[column], column + 1);
+                lexicon::lowercase_column(batch.cells[column], column + 1);
             else
                 lexicon::unmark_column(batch.cells[column], column + 1);
         }
@@ -184,13 +184,13 @@ namespace {
         bool searched; ///< the category holds the file's rows
         count_stops &stops;
         lexicon::batch_search_ptr query {};
-        lexicon::LexiconTable found {};
+        lexicon::lexicon_table found {};
         std::vector<std::size_t> columns {};
         bool started = false;
         batch_count other_way {};
         batch_count unmarked {};
 
-        void take(lexicon::LexiconTable &batch)
+        void take(lexicon::lexicon_table &batch)
         {
             if (!started) {
                 start(batch.columns);
@@ -215,17 +215,17 @@ namespace {
                 count(unmarked, batch);
         }
 
-        lexicon::table_view search_rows(lexicon::batch_search &with, const lexicon::LexiconTable &batch,
+        lexicon::table_view search_rows(lexicon::batch_search &with, const lexicon::lexicon_table &batch,
             const std::vector<std::size_t> &in)
         {
-            const lexicon::LexiconTable none;
+            const lexicon::lexicon_table none;
             return of_roots ? lexicon::search_batch(with, batch, none, "Roots", in)
                             : lexicon::search_batch(with, none, batch, "Affixes", in);
         }
 
         // Each of the hint's counts costs a search of the batch, made only while the lookup has found
         // nothing: a run that finds rows does not pay for them after its first find.
-        void count(batch_count &count, lexicon::LexiconTable &batch)
+        void count(batch_count &count, lexicon::lexicon_table &batch)
         {
             if (count.search && !count.query && !count.failed)
                 prepare_count(count);
@@ -253,7 +253,7 @@ namespace {
             unmarked.columns = columns;
         }
 
-        void keep_row(const lexicon::LexiconTable &batch, std::size_t row)
+        void keep_row(const lexicon::lexicon_table &batch, std::size_t row)
         {
             for (std::size_t c = 0; c < batch.cells.size(); ++c) {
                 const std::string_view cell = lexicon::cell_text(batch, row, c);
@@ -277,8 +277,8 @@ namespace {
         // costs about 10 µs on a virtual machine; over 110 MB the three took about the same time.
         constexpr std::size_t batch_bytes = std::size_t {128} << 10;
         try {
-            const lexicon::LexiconTable header = lexicon::read_csv_file_in_batches(
-                path, file_name, batch_bytes, [&finder](lexicon::LexiconTable &batch) {
+            const lexicon::lexicon_table header = lexicon::read_csv_file_in_batches(
+                path, file_name, batch_bytes, [&finder](lexicon::lexicon_table &batch) {
                     try {
                         finder.take(batch);
                     } catch (const lexicon::csv_error &) {

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/load.h"
-#include "lexicon/match_spans.h"
-#include "lexicon/table.h"
+#include "lexicon/base/table.h"
+#include "lexicon/reading/load.h"
+#include "lexicon/search/match_spans.h"
 #include "search_tool/arguments.h"
 
 #include <cstddef>
@@ -22,8 +22,8 @@ namespace search_tool {
 struct lexicon_in_use
 {
     lexicon::loaded_lexicon tables;
-    /// (table, column) -> the compared form its folded cells hold; a column not listed holds none yet.
-    std::map<std::pair<const lexicon::LexiconTable *, std::size_t>, lexicon::compared_form> ready;
+    /// (table, column) -> the compared form its lowercased cells hold; a column not listed holds none yet.
+    std::map<std::pair<const lexicon::lexicon_table *, std::size_t>, lexicon::compared_form> ready;
 };
 
 /// A search as one run makes it.

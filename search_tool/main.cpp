@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
-#include "lexicon/load.h"
-#include "lexicon/search.h"
+#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/load.h"
+#include "lexicon/search/search.h"
 #include "search_tool/arguments.h"
 #include "search_tool/formats.h"
 #include "search_tool/lexicon_folder.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "search_tool/terminal_width.h"
 
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
 
 #include <unicode/uchar.h>
 

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "search_tool/text_layout.h"
 
-#include "lexicon/search.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/search.h"
 #include "search_tool/terminal_width.h"
 
 #include <algorithm>
@@ -237,7 +237,7 @@ std::string lay_out_entries(const lexicon::table_view &rows, const std::vector<s
                 || std::find(searched.begin(), searched.end(), column) == searched.end())
                 return no_spans;
             return lexicon::match_spans(
-                finder, cell, lexicon::folded_text(*part.table, where.row, source), form)
+                finder, cell, lexicon::lowercased_text(*part.table, where.row, source), form)
                 .spans;
         };
         const std::size_t heading = heading_column(rows, i);

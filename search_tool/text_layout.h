@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/match_spans.h"
-#include "lexicon/table.h"
+#include "lexicon/base/table.h"
+#include "lexicon/search/match_spans.h"
 
 #include <cstddef>
 #include <string>
@@ -39,7 +39,7 @@ void append_wrapped(std::string &out, std::string_view first_prefix, std::string
 /// the entry's form (its first non-empty root or affix column) in bold, then each other non-empty field
 /// as "Column: text". Where the searched columns' cells hold a match of the finder's query, it is shown
 /// in reverse video, placed on the cell's own text; compared_form is the form the searched columns'
-/// folded cells hold.
+/// lowercased cells hold.
 std::string lay_out_entries(const lexicon::table_view &rows, const std::vector<std::size_t> &searched,
     lexicon::span_finder &finder, lexicon::compared_form form, const layout_options &options);
 

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/column_widths.h"
 
-#include "lexicon/search.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/search.h"
 
 #include <QChar>
 #include <QString>

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/details_window.h"
 
-#include "lexicon/match_spans.h"
-#include "lexicon/search.h"
+#include "lexicon/search/match_spans.h"
+#include "lexicon/search/search.h"
 #include "ui/cell_painting.h"
 #include "ui/fonts.h"
 

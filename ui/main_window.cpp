@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
-#include "lexicon/search.h"
+#include "lexicon/search/search.h"
 #include "ui/cell_painting.h"
 #include "ui/details_window.h"
 #include "ui/fonts.h"
@@ -59,9 +59,11 @@ namespace {
 
     // Space the table's style leaves on either side of a cell's text, and one pixel more: the advance is
     // rounded, and a text laid out a fraction wider than its column is elided.
-    int cell_padding(const QTableView &tree)
+    int cell_padding(const QTableView &results_view)
     {
-        return 2 * (tree.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &tree) + 1) + 1;
+        return 2
+            * (results_view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &results_view) + 1)
+            + 1;
     }
 
     QLabel *make_label(const QString &text, const QString &name, QWidget *buddy, QWidget *parent)
@@ -78,10 +80,27 @@ namespace {
 main_window::main_window(const lexicon::loaded_lexicon &loaded)
     : tables(loaded)
 {
-    setObjectName(QStringLiteral("root"));
+    setObjectName(QStringLiteral("main_window"));
     setWindowTitle(QStringLiteral("Ithkuil \u2194 English Morpheme Lookup"));
     resize(950, 650);
 
+    QWidget *frame_top = make_search_bar();
+    QWidget *frame_table = make_results_view();
+    auto *window_layout = new QVBoxLayout(this);
+    window_layout->setContentsMargins(0, 0, 0, 0);
+    window_layout->setSpacing(0);
+    window_layout->addWidget(frame_top);
+    window_layout->addWidget(frame_table, 1);
+    connect_controls();
+
+    // No control has the focus at start: the window itself holds it until the user clicks a control.
+    setFocusPolicy(Qt::NoFocus);
+    setFocus();
+}
+
+// The search field, the category, Search and Clear, with their labels.
+QWidget *main_window::make_search_bar()
+{
     auto *frame_top = new QWidget(this);
     frame_top->setObjectName(QStringLiteral("frame_top"));
     frame_top->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -126,79 +145,87 @@ main_window::main_window(const lexicon::loaded_lexicon &loaded)
     pack(top_layout, search_btn, 10);
     top_layout->addWidget(clear_btn);
     top_layout->addStretch(1);
+    return frame_top;
+}
 
+// The results table, in a frame of its own.
+QWidget *main_window::make_results_view()
+{
     auto *frame_table = new QWidget(this);
     frame_table->setObjectName(QStringLiteral("frame_table"));
-    tree = new QTableView(frame_table);
-    tree->setObjectName(QStringLiteral("tree"));
-    tree->setAccessibleName(QStringLiteral("Results"));
-    tree->setFont(lookup_font(10));
-    model = new results_model(tree);
-    tree->setModel(model);
-    tree->setItemDelegate(new cell_delegate(*model, tree));
-    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    tree->setSortingEnabled(false);
-    tree->setWordWrap(false);
-    tree->setShowGrid(false);
-    tree->setCornerButtonEnabled(false);
+    results_view = new QTableView(frame_table);
+    results_view->setObjectName(QStringLiteral("results_view"));
+    results_view->setAccessibleName(QStringLiteral("Results"));
+    results_view->setFont(lookup_font(10));
+    model = new results_model(results_view);
+    results_view->setModel(model);
+    results_view->setItemDelegate(new cell_delegate(*model, results_view));
+    results_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    results_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    results_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    results_view->setSortingEnabled(false);
+    results_view->setWordWrap(false);
+    results_view->setShowGrid(false);
+    results_view->setCornerButtonEnabled(false);
     // Tab leaves the table for the next control instead of walking its cells; the arrow keys move the
     // focused row.
-    tree->setTabKeyNavigation(false);
-    tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    tree->verticalScrollBar()->setObjectName(QStringLiteral("scroll_y"));
+    results_view->setTabKeyNavigation(false);
+    results_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    results_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    results_view->verticalScrollBar()->setObjectName(QStringLiteral("scroll_y"));
 
     // Uniform, fixed row heights keep a result of hundreds of thousands of rows instant: the view never
     // measures a row's contents.
-    QHeaderView *rows_header = tree->verticalHeader();
+    QHeaderView *rows_header = results_view->verticalHeader();
     rows_header->hide();
     rows_header->setSectionResizeMode(QHeaderView::Fixed);
     rows_header->setDefaultSectionSize(
-        tree->fontMetrics().lineSpacing() + 6); // 3 px above and below the text
+        results_view->fontMetrics().lineSpacing() + 6); // 3 px above and below the text
 
+    column_floor = 3 * results_view->fontMetrics().averageCharWidth() + cell_padding(*results_view);
+    cell_widths = std::make_unique<text_widths>(QFontMetricsF(results_view->font()));
+    set_up_headings(*results_view->horizontalHeader());
+
+    auto *table_layout = new QVBoxLayout(frame_table);
+    table_layout->setContentsMargins(10, 10, 10, 10);
+    table_layout->addWidget(results_view);
+    return frame_table;
+}
+
+void main_window::set_up_headings(QHeaderView &headings)
+{
     // Columns are asked for at 150 pixels each and then shared out over the view's width by what their
     // cells need (share_width), so that every column stays in view without a horizontal scrollbar. The
     // user may drag a heading's edge; the other columns give way.
-    QHeaderView *headings = tree->horizontalHeader();
-    headings->setFont(lookup_font(11, true));
-    headings->setDefaultSectionSize(150);
-    headings->setSectionResizeMode(QHeaderView::Interactive);
-    headings->setStretchLastSection(false);
+    headings.setFont(lookup_font(11, true));
+    headings.setDefaultSectionSize(150);
+    headings.setSectionResizeMode(QHeaderView::Interactive);
+    headings.setStretchLastSection(false);
     // With many columns a share can be narrower than the style's minimum, which would push the last
     // columns off screen.
-    headings->setMinimumSectionSize(1);
-    column_floor = 3 * tree->fontMetrics().averageCharWidth() + cell_padding(*tree);
-    cell_widths = std::make_unique<text_widths>(QFontMetricsF(tree->font()));
+    headings.setMinimumSectionSize(1);
+    headings.setSectionsClickable(false);
+    headings.setHighlightSections(false);
+    // Left-aligned, wrapped and elided, a squeezed heading still reads from its start, like the cells
+    // below it. The tooltip has the whole name.
+    headings.setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A fresh instance of the window's style, since a proxy owns its base; and since a widget does not own
+    // its style, the heading does.
+    auto *wrapping_style = new heading_style(QApplication::style()->name());
+    wrapping_style->setParent(&headings);
+    headings.setStyle(wrapping_style);
+}
+
+void main_window::connect_controls()
+{
+    QHeaderView *headings = results_view->horizontalHeader();
     // A double-click on a heading's edge would fit the column to every one of its cells; on the headings
     // a double-click opens the details instead.
-    disconnect(headings, &QHeaderView::sectionHandleDoubleClicked, tree, nullptr);
+    disconnect(headings, &QHeaderView::sectionHandleDoubleClicked, results_view, nullptr);
     connect(headings, &QHeaderView::sectionResized, this, [this](int section, int, int width) {
         if (!sharing_columns)
             give_way_to(section, width);
     });
-    headings->setSectionsClickable(false);
-    headings->setHighlightSections(false);
-    // Left-aligned, wrapped and elided, a squeezed heading still reads from its start, like the cells
-    // below it. The tooltip has the whole name.
-    headings->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // A fresh instance of the window's style, since a proxy owns its base; and since a widget does not own
-    // its style, the heading does.
-    auto *wrapping_style = new heading_style(QApplication::style()->name());
-    wrapping_style->setParent(headings);
-    headings->setStyle(wrapping_style);
-
-    auto *table_layout = new QVBoxLayout(frame_table);
-    table_layout->setContentsMargins(10, 10, 10, 10);
-    table_layout->addWidget(tree);
-
-    auto *root_layout = new QVBoxLayout(this);
-    root_layout->setContentsMargins(0, 0, 0, 0);
-    root_layout->setSpacing(0);
-    root_layout->addWidget(frame_top);
-    root_layout->addWidget(frame_table, 1);
-
     connect(search_btn, &QPushButton::clicked, this, [this] {
         run_handler("search_entries", [this] {
             search_entries();
@@ -211,19 +238,15 @@ main_window::main_window(const lexicon::loaded_lexicon &loaded)
     });
     // A double-click anywhere on the table counts, the headings and the empty space below the rows
     // included; doubleClicked would only report one on a cell.
-    tree->viewport()->installEventFilter(this);
+    results_view->viewport()->installEventFilter(this);
     headings->viewport()->installEventFilter(this);
-    tree->installEventFilter(this); // for the copy key
+    results_view->installEventFilter(this); // for the copy key
 
     // The order the controls read in, kept even if the layout code is rearranged.
     setTabOrder(search_entry, category_combo);
     setTabOrder(category_combo, search_btn);
     setTabOrder(search_btn, clear_btn);
-    setTabOrder(clear_btn, tree);
-
-    // No control has the focus at start: the window itself holds it until the user clicks a control.
-    setFocusPolicy(Qt::NoFocus);
-    setFocus();
+    setTabOrder(clear_btn, results_view);
 }
 
 void main_window::search_entries()
@@ -240,16 +263,16 @@ void main_window::search_entries()
     update_tree(std::move(results), std::move(marks));
 }
 
-void main_window::update_tree(lexicon::table_view df, search_marks marks)
+void main_window::update_tree(lexicon::table_view result, search_marks marks)
 {
-    if (df.rows.empty()) {
+    if (result.rows.empty()) {
         model->clear_rows();
         // The headings stay, marked as this search chose: how a user learns what was searched.
         model->show_marks(std::move(marks));
         tell(QStringLiteral("No results"), QStringLiteral("No entries found."));
         return;
     }
-    model->show_rows(std::move(df), std::move(marks));
+    model->show_rows(std::move(result), std::move(marks));
     demands.clear();
     demands_measured = false;
     share_columns();
@@ -263,7 +286,7 @@ void main_window::clear_search()
 
 void main_window::show_details()
 {
-    const QModelIndex focused = tree->currentIndex();
+    const QModelIndex focused = results_view->currentIndex();
     if (!focused.isValid())
         return;
     QStringList texts;
@@ -296,8 +319,8 @@ void main_window::tell(const QString &title, const QString &text)
 void main_window::share_columns()
 {
     const auto columns = static_cast<std::size_t>(model->columnCount());
-    const int available = tree->viewport()->width();
-    QHeaderView *headings = tree->horizontalHeader();
+    const int available = results_view->viewport()->width();
+    QHeaderView *headings = results_view->horizontalHeader();
     // The needs are measured once a result's columns can have more than the floor: with more columns
     // than that, they would not change a width.
     if (!demands_measured && static_cast<double>(columns) * column_floor <= available) {
@@ -311,7 +334,7 @@ void main_window::share_columns()
             heading_widths[column] = *known;
         }
         std::vector<column_demand> measured = measure_columns(model->result(), *cell_widths,
-            cell_padding(*tree), tree->fontMetrics().averageCharWidth(), heading_widths);
+            cell_padding(*results_view), results_view->fontMetrics().averageCharWidth(), heading_widths);
         for (std::size_t column = 0; column < std::min(columns, demands.size()); ++column)
             measured[column].held = demands[column].held;
         demands = std::move(measured);
@@ -349,10 +372,10 @@ void main_window::give_way_to(int dragged, int width)
 
 bool main_window::show_cell_tooltip(const QHelpEvent &help)
 {
-    const QModelIndex index = tree->indexAt(help.pos());
-    const QRect cell = tree->visualRect(index);
-    const shown_text shown =
-        fit_cell_text(index.data().toString(), tree->font(), cell_text_width(tree, cell.width()));
+    const QModelIndex index = results_view->indexAt(help.pos());
+    const QRect cell = results_view->visualRect(index);
+    const shown_text shown = fit_cell_text(
+        index.data().toString(), results_view->font(), cell_text_width(results_view, cell.width()));
     if (!index.isValid() || !shown.cut) {
         QToolTip::hideText();
         return true;
@@ -361,15 +384,16 @@ bool main_window::show_cell_tooltip(const QHelpEvent &help)
     const std::string_view whole = model->cell_text(index.row(), index.column());
     const lexicon::found_spans found =
         model->cell_matches(index.row(), index.column(), utf8_prefix_bytes(whole, shown.length));
-    const QString tip = found.spans.empty() && found.next ? plain_tooltip(whole, found.next->begin)
-                                                          : index.data(Qt::ToolTipRole).toString();
-    QToolTip::showText(help.globalPos(), tip, tree->viewport(), cell);
+    const QString tip = found.spans.empty() && found.next
+        ? model->cell_tooltip_around(index.row(), index.column(), found.next->begin)
+        : index.data(Qt::ToolTipRole).toString();
+    QToolTip::showText(help.globalPos(), tip, results_view->viewport(), cell);
     return true;
 }
 
 bool main_window::show_heading_tooltip(const QHelpEvent &help)
 {
-    QHeaderView *headings = tree->horizontalHeader();
+    QHeaderView *headings = results_view->horizontalHeader();
     const int section = headings->logicalIndexAt(help.pos());
     // Every heading says how the last search read its query; without one, a cut heading gives its name.
     if (section < 0
@@ -389,14 +413,14 @@ bool main_window::show_heading_tooltip(const QHelpEvent &help)
 void main_window::copy_current_cell()
 {
     // What the view's own copy does, with the whole text rather than the start the table draws.
-    const QModelIndex current = tree->currentIndex();
+    const QModelIndex current = results_view->currentIndex();
     if (current.isValid())
         QGuiApplication::clipboard()->setText(current.data(full_text_role).toString());
 }
 
 bool main_window::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget *headings = tree->horizontalHeader()->viewport();
+    QWidget *headings = results_view->horizontalHeader()->viewport();
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
         if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
@@ -407,17 +431,17 @@ bool main_window::eventFilter(QObject *watched, QEvent *event)
         // The headings' own handling would fit a column to its contents when the click is on an edge.
         return watched == headings;
     case QEvent::ToolTip:
-        if (watched == tree->viewport())
+        if (watched == results_view->viewport())
             return show_cell_tooltip(*static_cast<QHelpEvent *>(event));
         if (watched == headings)
             return show_heading_tooltip(*static_cast<QHelpEvent *>(event));
         break;
     case QEvent::Resize:
-        if (watched == tree->viewport())
+        if (watched == results_view->viewport())
             share_columns();
         break;
     case QEvent::KeyPress:
-        if (watched == tree && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        if (watched == results_view && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
             copy_current_cell();
             return true;
         }

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/load.h"
-#include "lexicon/table.h"
+#include "lexicon/base/table.h"
+#include "lexicon/reading/load.h"
 #include "ui/column_widths.h"
 #include "ui/results_model.h"
 
@@ -14,6 +14,7 @@
 #include <vector>
 
 class QComboBox;
+class QHeaderView;
 class QHelpEvent;
 class QLineEdit;
 class QMessageBox;
@@ -34,7 +35,7 @@ public:
     // The handlers. Each may throw (an invalid pattern throws lexicon::search_error); the controls call
     // them through a guard that reports the error and carries on.
     void search_entries();
-    void update_tree(lexicon::table_view df, search_marks marks = {});
+    void update_tree(lexicon::table_view result, search_marks marks = {});
     void clear_search();
     void show_details();
 
@@ -42,6 +43,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *make_search_bar();
+    QWidget *make_results_view();
+    void set_up_headings(QHeaderView &headings);
+    // The controls' signals to the handlers, the event filters, and the tab order.
+    void connect_controls();
     void tell(const QString &title, const QString &text);
     void share_columns();
     void give_way_to(int dragged, int width);
@@ -54,7 +60,7 @@ private:
     QComboBox *category_combo;
     QPushButton *search_btn;
     QPushButton *clear_btn;
-    QTableView *tree;
+    QTableView *results_view;
     results_model *model;
     std::vector<column_demand> demands; ///< of the columns shown, measured on their result; empty until then
     bool demands_measured = false; ///< false while a result has more columns than fit at the floor

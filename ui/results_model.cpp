@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/results_model.h"
 
-#include "lexicon/search.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/search.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -11,44 +11,47 @@
 
 namespace ui {
 
-QString text_start(std::string_view text, qsizetype limit)
-{
-    // Walks code points by their lead bytes; the reader has already checked that the text is UTF-8.
-    std::size_t end = 0;
-    qsizetype points = 0;
-    while (end < text.size() && points < limit) {
-        ++end;
-        while (end < text.size() && lexicon::is_utf8_continuation(text[end]))
-            ++end;
-        ++points;
-    }
-    QString start = QString::fromUtf8(text.data(), static_cast<qsizetype>(end));
-    if (end < text.size())
-        start += QChar(0x2026);
-    return start;
-}
-
-QString plain_tooltip(std::string_view text, std::size_t around)
-{
-    QString lead;
-    if (around > 0) {
-        std::size_t from = std::min(around, text.size());
-        for (qsizetype back = 0; back < tooltip_context && from > 0; ++back) {
-            --from;
-            while (from > 0 && lexicon::is_utf8_continuation(text[from]))
-                --from;
-        }
-        if (from > 0)
-            lead = QChar(0x2026);
-        text.remove_prefix(from);
-    }
-    // Qt reads a tooltip that looks like markup as markup, and wraps only rich text: so it gets rich text
-    // always, the cell's text escaped, its line breaks kept.
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">")
-        + (lead + text_start(text, tooltip_prefix)).toHtmlEscaped() + QStringLiteral("</p>");
-}
-
 namespace {
+
+    // At most `limit` code points of a UTF-8 text, ended by "…" when cut.
+    QString text_start(std::string_view text, qsizetype limit)
+    {
+        // Walks code points by their lead bytes; the reader has already checked that the text is UTF-8.
+        std::size_t end = 0;
+        qsizetype points = 0;
+        while (end < text.size() && points < limit) {
+            ++end;
+            while (end < text.size() && lexicon::is_utf8_continuation(text[end]))
+                ++end;
+            ++points;
+        }
+        QString start = QString::fromUtf8(text.data(), static_cast<qsizetype>(end));
+        if (end < text.size())
+            start += QChar(0x2026);
+        return start;
+    }
+
+    // A tooltip that shows `text` as it is, never read as markup, wrapped, and cut to tooltip_prefix; from
+    // a little before byte `around` when that is given, after a "…".
+    QString plain_tooltip(std::string_view text, std::size_t around = 0)
+    {
+        QString lead;
+        if (around > 0) {
+            std::size_t from = std::min(around, text.size());
+            for (qsizetype back = 0; back < tooltip_context && from > 0; ++back) {
+                --from;
+                while (from > 0 && lexicon::is_utf8_continuation(text[from]))
+                    --from;
+            }
+            if (from > 0)
+                lead = QChar(0x2026);
+            text.remove_prefix(from);
+        }
+        // Qt reads a tooltip that looks like markup as markup, and wraps only rich text: so it gets rich text
+        // always, the cell's text escaped, its line breaks kept.
+        return QStringLiteral("<p style=\"white-space:pre-wrap\">")
+            + (lead + text_start(text, tooltip_prefix)).toHtmlEscaped() + QStringLiteral("</p>");
+    }
 
     // A cell longer than this is matched once per result when it is painted, not at every paint: past
     // the cut, the search for a match further on may read all of it.
@@ -133,7 +136,7 @@ std::string_view results_model::cell_text(int row, int column) const
 
 std::string_view results_model::compared_text(int row, int column) const
 {
-    return lexicon::folded_text(view, static_cast<std::size_t>(row), static_cast<std::size_t>(column));
+    return lexicon::lowercased_text(view, static_cast<std::size_t>(row), static_cast<std::size_t>(column));
 }
 
 lexicon::found_spans results_model::cell_matches(int row, int column, std::size_t limit) const
@@ -162,6 +165,11 @@ lexicon::found_spans results_model::cell_matches(int row, int column, std::size_
     if (long_cell)
         long_cells.insert_or_assign(key, std::make_pair(limit, found));
     return found;
+}
+
+QString results_model::cell_tooltip_around(int row, int column, std::size_t around) const
+{
+    return plain_tooltip(cell_text(row, column), around);
 }
 
 int results_model::rowCount(const QModelIndex &parent) const

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/match_spans.h"
-#include "lexicon/table.h"
+#include "lexicon/base/table.h"
+#include "lexicon/search/match_spans.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -27,13 +27,6 @@ inline constexpr qsizetype display_prefix = 500;
 
 // How much of a text a tooltip shows, in code points.
 inline constexpr qsizetype tooltip_prefix = 1000;
-
-// At most `limit` code points of a UTF-8 text, ended by "…" when cut.
-QString text_start(std::string_view text, qsizetype limit);
-
-// A tooltip that shows `text` as it is, never read as markup, wrapped, and cut to tooltip_prefix; from
-// a little before byte `around` when that is given, after a "…".
-QString plain_tooltip(std::string_view text, std::size_t around = 0);
 
 // How many code points a tooltip shows before the part it is shown around.
 inline constexpr qsizetype tooltip_context = 100;
@@ -85,6 +78,10 @@ public:
     // Where the query matched a cell of a searched column (nothing in the others): the matches that
     // begin before byte `limit` of its text, and the first one at or after it.
     lexicon::found_spans cell_matches(int row, int column, std::size_t limit = std::string_view::npos) const;
+
+    // The tooltip of a cell, shown from a little before byte around of its text, as cut cells show the
+    // text around a match the table does not show.
+    QString cell_tooltip_around(int row, int column, std::size_t around) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

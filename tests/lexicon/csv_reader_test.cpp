@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/reading/csv_reader_testing.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 
@@ -31,7 +31,7 @@ namespace {
 using namespace std::string_literals;
 using grid = std::vector<std::vector<std::string>>;
 
-grid rows_of(const lexicon::LexiconTable &table)
+grid rows_of(const lexicon::lexicon_table &table)
 {
     grid rows(table.row_count);
     for (std::size_t r = 0; r < table.row_count; ++r) {
@@ -56,7 +56,7 @@ class parse_csv_test : public testing::TestWithParam<parse_case>
 TEST_P(parse_csv_test, reads_columns_and_rows)
 {
     const parse_case &c = GetParam();
-    const lexicon::LexiconTable table = lexicon::parse_csv(c.input, "roots.csv");
+    const lexicon::lexicon_table table = lexicon::parse_csv(c.input, "roots.csv");
     EXPECT_EQ(table.columns, c.columns);
     EXPECT_EQ(table.row_count, c.rows.size());
     EXPECT_EQ(rows_of(table), c.rows);
@@ -232,10 +232,10 @@ std::string outcome_text(const std::vector<std::string> &columns, const grid &ro
     return out;
 }
 
-std::string outcome_of(const std::function<lexicon::LexiconTable()> &read)
+std::string outcome_of(const std::function<lexicon::lexicon_table()> &read)
 {
     try {
-        const lexicon::LexiconTable table = read();
+        const lexicon::lexicon_table table = read();
         return outcome_text(table.columns, rows_of(table));
     } catch (const lexicon::csv_error &error) {
         return std::string("error: ") + error.what();
@@ -291,9 +291,9 @@ TEST(parse_csv_in_batches, hands_over_the_rows_the_whole_text_reads)
                     bool sound_text = true;
                     std::string outcome;
                     try {
-                        const lexicon::LexiconTable header = lexicon::parse_csv_in_batches(
+                        const lexicon::lexicon_table header = lexicon::parse_csv_in_batches(
                             input, "roots.csv", piece, batch_bytes,
-                            [&](lexicon::LexiconTable &batch) {
+                            [&](lexicon::lexicon_table &batch) {
                                 for (const lexicon::column_cells &cells : batch.cells)
                                     sound_text &=
                                         lexicon::find_invalid_utf8(cells.text) == std::string_view::npos
@@ -319,7 +319,7 @@ TEST(parse_csv_in_batches, hands_over_the_rows_the_whole_text_reads)
 
 TEST(parse_csv, stores_cells_column_by_column)
 {
-    const lexicon::LexiconTable table = lexicon::parse_csv("A,B\nxy,\n,z\nw,\"q\"\"\"\n", "roots.csv");
+    const lexicon::lexicon_table table = lexicon::parse_csv("A,B\nxy,\n,z\nw,\"q\"\"\"\n", "roots.csv");
     ASSERT_EQ(table.cells.size(), 2u);
     EXPECT_EQ(table.cells[0].text, "xyw");
     EXPECT_EQ(table.cells[0].ends, (std::vector<std::uint32_t> {2, 2, 3}));
@@ -356,11 +356,11 @@ protected:
 
 TEST_F(temp_folder_test, reads_a_file)
 {
-    const lexicon::LexiconTable table =
+    const lexicon::lexicon_table table =
         lexicon::read_csv_file(LOOKUP_TEST_DATA "/lexicon_pair/roots.csv", "roots.csv");
     EXPECT_EQ(table.columns, (std::vector<std::string> {"Root", "Meaning", "Notes"}));
     EXPECT_EQ(rows_of(table), (grid {{"kl", "light", ""}, {"zv", "dark, not light", "rare"}}));
-    EXPECT_EQ(lexicon::folded_text(table, 1, 1), "dark, not light");
+    EXPECT_EQ(lexicon::lowercased_text(table, 1, 1), "dark, not light");
 }
 
 TEST_F(temp_folder_test, reads_a_file_larger_than_its_first_rows_suggest)
@@ -375,10 +375,10 @@ TEST_F(temp_folder_test, reads_a_file_larger_than_its_first_rows_suggest)
         contents += root + ",\"" + meaning + "\"\r\n";
         expected.push_back({root, meaning});
     }
-    const lexicon::LexiconTable table =
+    const lexicon::lexicon_table table =
         lexicon::read_csv_file(write_file("roots.csv", contents), "roots.csv");
     EXPECT_EQ(rows_of(table), expected);
-    EXPECT_EQ(lexicon::folded_text(table, 4999, 1), lexicon::fold_case(expected[4999][1]));
+    EXPECT_EQ(lexicon::lowercased_text(table, 4999, 1), lexicon::to_lowercase(expected[4999][1]));
 }
 
 // Files larger than the piece the reader takes at a time (1 MiB), with what matters past its end, and
@@ -399,10 +399,10 @@ TEST_F(temp_folder_test, reads_across_the_pieces_of_a_large_file)
     std::string quoted_long_cell;
     for (const char c : long_cell)
         quoted_long_cell += c == '"' ? std::string("\"\"") : std::string(1, c);
-    const lexicon::LexiconTable table = lexicon::read_csv_file(
+    const lexicon::lexicon_table table = lexicon::read_csv_file(
         write_file("long.csv", "Root,Meaning\nkl,\"" + quoted_long_cell + "\"\n" + rows), "roots.csv");
     EXPECT_EQ(lexicon::cell_text(table, 0, 1), long_cell);
-    EXPECT_EQ(lexicon::folded_text(table, 0, 1), lexicon::fold_case(long_cell));
+    EXPECT_EQ(lexicon::lowercased_text(table, 0, 1), lexicon::to_lowercase(long_cell));
     EXPECT_EQ(table.row_count, 1 + static_cast<std::size_t>(lines_in(rows)));
     EXPECT_EQ(lexicon::cell_text(table, table.row_count - 1, 0), "r" + std::to_string(table.row_count - 2));
 

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/load.h"
+#include "lexicon/reading/load.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 

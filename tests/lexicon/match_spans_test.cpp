@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/match_spans.h"
-#include "lexicon/search.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/match_spans.h"
+#include "lexicon/search/search.h"
 #include "tests/support/case_name.h"
 #include "tests/support/table_builder.h"
 
@@ -207,10 +207,10 @@ TEST(match_spans_test, long_cell_with_a_longer_lowercase_copy)
 // when the search finds it and the pattern cannot match the empty text.
 TEST(match_spans_test, a_cell_has_spans_exactly_when_the_search_finds_it)
 {
-    const LexiconTable table = test_support::table_from_cells({"Root", "General Meaning"},
+    const lexicon_table table = test_support::table_from_cells({"Root", "General Meaning"},
         {{"-KŠT-", "knife; blade"}, {"-\u0130L-", "İstanbul, light"}, {"-ŇVY-", "watercolor paint"},
             {"-Ẓ-", ""}, {"-ST-", "ΟΔΟΣ road"}, {"-C\u030CK-", "dark light"}});
-    const LexiconTable none = test_support::table_from_cells({"Affix"}, {});
+    const lexicon_table none = test_support::table_from_cells({"Affix"}, {});
     for (const std::string query : {"water", "light|dark", "^-k", "ist", "ς", "k.t", "a", "\\bro", "č"}) {
         const table_view found = search_lexicon(table, none, query, "Roots");
         span_finder finder = make_span_finder(query);
@@ -218,7 +218,7 @@ TEST(match_spans_test, a_cell_has_spans_exactly_when_the_search_finds_it)
             bool any = false;
             for (const std::size_t column : search_columns(table.columns, query)) {
                 const found_spans spans_found =
-                    match_spans(finder, cell_text(table, row, column), folded_text(table, row, column));
+                    match_spans(finder, cell_text(table, row, column), lowercased_text(table, row, column));
                 any |= !spans_found.spans.empty();
             }
             const bool searched = std::find(found.rows.begin(), found.rows.end(), row) != found.rows.end();

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/pattern_plan.h"
+#include "lexicon/search/pattern_plan.h"
 #include "tests/lexicon/search_printers.h"
 #include "tests/support/case_name.h"
 

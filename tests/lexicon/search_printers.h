@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/pattern_plan.h"
+#include "lexicon/search/pattern_plan.h"
 
 #include <ostream>
 

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/pattern_plan.h"
-#include "lexicon/regex_engine.h"
-#include "lexicon/search.h"
-#include "lexicon/search_testing.h"
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/unicode_text.h"
+#include "lexicon/search/pattern_plan.h"
+#include "lexicon/search/regex_engine.h"
+#include "lexicon/search/search.h"
+#include "lexicon/search/search_testing.h"
 #include "tests/lexicon/search_printers.h"
 #include "tests/support/case_name.h"
 #include "tests/support/long_patterns.h"
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(cases, search_columns_test,
 
 // Categories, columns of the result, patterns
 
-const LexiconTable roots_df = table_from_cells({"Root", "Meaning", "Notes"},
+const lexicon_table roots_df = table_from_cells({"Root", "Meaning", "Notes"},
     {
         {"kal", "water, flowing", ""},
         {"Ška", "light", "see dark"},
@@ -149,7 +149,7 @@ const LexiconTable roots_df = table_from_cells({"Root", "Meaning", "Notes"},
         {"", "(no root)"},
     });
 
-const LexiconTable affixes_df = table_from_cells({"Affix", "Meaning", "Type"},
+const lexicon_table affixes_df = table_from_cells({"Affix", "Meaning", "Type"},
     {
         {"-ža", "degree of light", "1"},
         {"-ka", "sunlike", ""},
@@ -228,14 +228,14 @@ INSTANTIATE_TEST_SUITE_P(cases, pattern_meaning_test,
 
 TEST(search_lexicon, ithkuil_query_without_a_morpheme_column_finds_nothing)
 {
-    const LexiconTable english_only = table_from_cells({"Meaning"}, {{"ka"}, {"sun"}});
+    const lexicon_table english_only = table_from_cells({"Meaning"}, {{"ka"}, {"sun"}});
     EXPECT_TRUE(search_lexicon(english_only, english_only, "ka", "Roots").rows.empty());
     EXPECT_TRUE(search_lexicon(english_only, english_only, "x*", "Roots").rows.empty());
 }
 
 TEST(search_lexicon, english_query_without_a_meaning_column_searches_every_column)
 {
-    const LexiconTable plain =
+    const lexicon_table plain =
         table_from_cells({"Root", "Notes"}, {{"kal", ""}, {"", "watery"}, {"water", ""}});
     EXPECT_EQ(search_lexicon(plain, plain, "water", "Roots").rows, (std::vector<std::uint32_t> {1, 2}));
 }
@@ -285,7 +285,7 @@ class search_error_test : public ::testing::TestWithParam<error_case>
 // Long runs that make the catastrophic patterns below backtrack exponentially, each with the
 // character the pattern requires so that PCRE2 cannot reject the cell before trying.
 const std::string a_run(40, 'a');
-const LexiconTable hostile_df = table_from_cells({"Root", "Meaning"},
+const lexicon_table hostile_df = table_from_cells({"Root", "Meaning"},
     {
         {"ka", "water"},
         {"x", a_run + "b"},
@@ -328,14 +328,14 @@ INSTANTIATE_TEST_SUITE_P(catastrophic, search_error_test,
 
 TEST(search_lexicon, invalid_pattern_reported_when_no_column_is_chosen)
 {
-    const LexiconTable english_only = table_from_cells({"Meaning"}, {{"ka"}});
+    const lexicon_table english_only = table_from_cells({"Meaning"}, {{"ka"}});
     EXPECT_THROW(search_lexicon(english_only, english_only, "(", "Roots"), search_error);
 }
 
 TEST(search_lexicon, search_stops_when_its_time_is_up)
 {
     cells_by_row rows(20000, {"kal", "water"});
-    const LexiconTable many = table_from_cells({"Root", "Meaning"}, rows);
+    const lexicon_table many = table_from_cells({"Root", "Meaning"}, rows);
     try {
         search_lexicon(many, many, "ka$", "Roots", std::chrono::milliseconds(0));
         FAIL() << "no search_error";
@@ -384,7 +384,7 @@ TEST_P(slow_search_test, stops_when_its_time_is_up)
 {
     const slow_case &c = GetParam();
     EXPECT_EQ(match_strategy_for(c.query), c.strategy);
-    const LexiconTable table = table_from_cells({"Root", "Meaning"}, c.rows);
+    const lexicon_table table = table_from_cells({"Root", "Meaning"}, c.rows);
     const auto started = std::chrono::steady_clock::now();
     try {
         search_lexicon(table, table, c.query, "Roots", std::chrono::milliseconds(100));
@@ -446,7 +446,7 @@ TEST(search_lexicon, huge_pattern_completes)
 // breaks, empty cells, a run of a's spread over many cells (costly for (a|aa)*c only when cells are
 // joined), then enough generated cells over a small alphabet with Ithkuil letters that every column
 // spans many of the prefilter's windows.
-LexiconTable make_varied_table(std::vector<std::string> columns, std::size_t generated, unsigned seed)
+lexicon_table make_varied_table(std::vector<std::string> columns, std::size_t generated, unsigned seed)
 {
     cells_by_row rows;
     for (const char *cell : {"wa", "ter", "li", "ght", "ligt", "xt", "er", "xte", "rb", "ka\nter", "",
@@ -477,21 +477,21 @@ LexiconTable make_varied_table(std::vector<std::string> columns, std::size_t gen
     return table_from_cells(std::move(columns), rows);
 }
 
-const LexiconTable &varied_roots()
+const lexicon_table &varied_roots()
 {
-    static const LexiconTable table = make_varied_table({"Root", "Root meaning", "Notes"}, 10000, 1);
+    static const lexicon_table table = make_varied_table({"Root", "Root meaning", "Notes"}, 10000, 1);
     return table;
 }
 
-const LexiconTable &varied_affixes()
+const lexicon_table &varied_affixes()
 {
-    static const LexiconTable table = make_varied_table({"Affix", "Affix gloss", "Notes"}, 1500, 2);
+    static const lexicon_table table = make_varied_table({"Affix", "Affix gloss", "Notes"}, 1500, 2);
     return table;
 }
 
 // The plain reading that every strategy must reproduce: each chosen cell on its own (a missing one as
 // ""), matched by PCRE2's interpreter with the program's options and no limit on its steps.
-std::vector<std::uint32_t> reference_rows(const LexiconTable &roots, const LexiconTable &affixes,
+std::vector<std::uint32_t> reference_rows(const lexicon_table &roots, const lexicon_table &affixes,
     const std::string &query, std::string_view category)
 {
     const test_support::pcre2_compile_context_ptr context(pcre2_compile_context_create(nullptr));
@@ -517,8 +517,9 @@ std::vector<std::uint32_t> reference_rows(const LexiconTable &roots, const Lexic
         bool matched = false;
         for (const std::size_t column : chosen) {
             const std::size_t source = part.column_of[column];
-            const std::string_view cell =
-                source == table_view::npos ? std::string_view() : folded_text(*part.table, where.row, source);
+            const std::string_view cell = source == table_view::npos
+                ? std::string_view()
+                : lowercased_text(*part.table, where.row, source);
             const int rc =
                 pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(cell.empty() ? "" : cell.data()),
                     cell.size(), 0, 0, match_data.get(), unbounded.get());
@@ -555,7 +556,7 @@ TEST_P(strategy_test, finds_exactly_the_rows_of_matching_each_cell_alone)
 
 TEST(search_lexicon, varied_columns_span_several_prefilter_windows)
 {
-    EXPECT_GT(folded_column_text(varied_roots().cells[1]).size(), 2U * 64 * 1024);
+    EXPECT_GT(lowercased_column_text(varied_roots().cells[1]).size(), 2U * 64 * 1024);
 }
 
 // The prefilter hands PCRE2 the joined cells a few hundred bytes at a time, and a longer cell on its
@@ -566,11 +567,11 @@ TEST(search_lexicon, match_across_a_prefilter_window_end_is_found)
         // Short cells before the one holding "abc" at byte `at` of the joined column.
         const cells_by_row short_cells {
             {std::string(100, 'x')}, {std::string(100, 'x')}, {std::string(at - 200, 'x') + "abc" + "xx"}};
-        const LexiconTable joined = table_from_cells({"Root"}, short_cells);
+        const lexicon_table joined = table_from_cells({"Root"}, short_cells);
         EXPECT_EQ(search_lexicon(joined, joined, "a.c", "Roots").rows, (std::vector<std::uint32_t> {2}))
             << at;
 
-        const LexiconTable long_cell =
+        const lexicon_table long_cell =
             table_from_cells({"Root"}, {{"x"}, {std::string(at, 'x') + "abc" + "xx"}});
         EXPECT_EQ(search_lexicon(long_cell, long_cell, "a.c", "Roots").rows, (std::vector<std::uint32_t> {1}))
             << at;
@@ -696,7 +697,7 @@ class long_cell_search_test : public ::testing::TestWithParam<long_cell_case>
 TEST_P(long_cell_search_test, finds_the_rows_of_an_unbounded_match)
 {
     const long_cell_case &c = GetParam();
-    const LexiconTable table = table_from_cells(
+    const lexicon_table table = table_from_cells(
         {"Root", "Meaning"}, {{"ka", "none"}, {"kb", c.long_cell}, {"kc", "ab k"}, {"kd", "a"}});
     const std::vector<std::uint32_t> found = search_lexicon(table, table, c.query, "Roots").rows;
     EXPECT_EQ(found, reference_rows(table, table, c.query, "Roots"));
@@ -735,10 +736,10 @@ INSTANTIATE_TEST_SUITE_P(search_lexicon, long_cell_search_test,
 // searches' own time: the reading between the batches does not count.
 TEST(search_batch, finds_each_batchs_rows_within_the_searches_own_budget)
 {
-    const LexiconTable first = table_from_cells({"Root", "Meaning"}, {{"-L-", "Water"}, {"-M-", "fire"}});
-    const LexiconTable second =
+    const lexicon_table first = table_from_cells({"Root", "Meaning"}, {{"-L-", "Water"}, {"-M-", "fire"}});
+    const lexicon_table second =
         table_from_cells({"Root", "Meaning"}, {{"-N-", "fire"}, {"-P-", "saltwater"}, {"-R-", ""}});
-    const LexiconTable none;
+    const lexicon_table none;
     const std::vector<std::size_t> meaning {1};
     const batch_search_ptr search = prepare_batch_search("water", std::chrono::milliseconds(50));
     EXPECT_FALSE(matches_empty_text(*search));

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
-#include "lexicon/folded_columns.h"
-#include "lexicon/load.h"
-#include "lexicon/match_spans.h"
-#include "lexicon/search.h"
-#include "lexicon/unmarked_columns.h"
+#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/load.h"
+#include "lexicon/reading/lowercased_columns.h"
+#include "lexicon/reading/unmarked_columns.h"
+#include "lexicon/search/match_spans.h"
+#include "lexicon/search/search.h"
 #include "tests/support/case_name.h"
 #include "tests/support/table_builder.h"
 
@@ -34,7 +34,7 @@ texts first_column(const table_view &view)
 }
 
 // Forms of the real lexicon that differ only in their marks.
-LexiconTable real_roots()
+lexicon_table real_roots()
 {
     return table_from_cells({"Root", "General Meaning"},
         {{"-ZV-", "common canine"}, {"-ŽV-", "good/beneficial"}, {"-ẒV-", "multiplication/division"},
@@ -43,14 +43,14 @@ LexiconTable real_roots()
             {"-LD-", "volatility/inertness"}});
 }
 
-LexiconTable real_affixes()
+lexicon_table real_affixes()
 {
     return table_from_cells({"Affix", "General Meaning"},
         {{"-zk", ""}, {"-ẓk", ""}, {"-tk", "Indefinite position"}, {"-ţk", ""}, {"-lk", ""}, {"-ļk", ""},
             {"-ck", "Dependent Circumstances"}, {"-çk", "Potential Food"}, {"-čk", ""}});
 }
 
-void unmark_forms(LexiconTable &table)
+void unmark_forms(lexicon_table &table)
 {
     unmark_column(table.cells[0], 1);
 }
@@ -69,8 +69,8 @@ class unmarked_search_test : public ::testing::TestWithParam<unmarked_case>
 
 TEST_P(unmarked_search_test, finds_every_form_with_or_without_marks)
 {
-    LexiconTable roots = real_roots();
-    LexiconTable affixes = real_affixes();
+    lexicon_table roots = real_roots();
+    lexicon_table affixes = real_affixes();
     unmark_forms(roots);
     unmark_forms(affixes);
     const table_view view = table_for_category(roots, affixes, GetParam().category);
@@ -97,31 +97,33 @@ INSTANTIATE_TEST_SUITE_P(cases, unmarked_search_test,
 TEST(unmark_column_test, leaves_a_column_without_marks_or_capitals_shared)
 {
     // Missing cells first and last: nothing to copy from, for the sanitizers to watch.
-    LexiconTable table = table_from_cells({"Meaning", "Notes"}, {{"", ""}, {"plain text", ""}, {"more", ""}});
+    lexicon_table table =
+        table_from_cells({"Meaning", "Notes"}, {{"", ""}, {"plain text", ""}, {"more", ""}});
     unmark_column(table.cells[0], 1);
     unmark_column(table.cells[1], 2);
-    EXPECT_TRUE(table.cells[0].folded.empty());
-    EXPECT_TRUE(table.cells[0].folded_ends.empty());
-    EXPECT_EQ(folded_text(table, 1, 0), "plain text");
-    EXPECT_EQ(folded_text(table, 2, 1), "");
+    EXPECT_TRUE(table.cells[0].lowercased.empty());
+    EXPECT_TRUE(table.cells[0].lowercased_ends.empty());
+    EXPECT_EQ(lowercased_text(table, 1, 0), "plain text");
+    EXPECT_EQ(lowercased_text(table, 2, 1), "");
 }
 
 TEST(unmark_column_test, gives_each_cell_its_compared_text)
 {
     const texts cells {"-KŠT-", "İstanbul", "c\u030Cat", "ΟΔΟΣ", "\U0001F426 bird", "", "Ẓ and ẓ"};
-    LexiconTable table = table_from_cells(
+    lexicon_table table = table_from_cells(
         {"Root"}, {{cells[0]}, {cells[1]}, {cells[2]}, {cells[3]}, {cells[4]}, {cells[5]}, {cells[6]}});
     unmark_column(table.cells[0], 1);
     for (std::size_t row = 0; row < cells.size(); ++row)
-        EXPECT_EQ(folded_text(table, row, 0), compared_text(cells[row], compared_form::lowercase_unmarked))
+        EXPECT_EQ(
+            lowercased_text(table, row, 0), compared_text(cells[row], compared_form::lowercase_unmarked))
             << cells[row];
 }
 
 TEST(search_in_columns_test, searches_the_columns_given_whatever_the_query_looks_like)
 {
-    const LexiconTable roots = table_from_cells(
+    const lexicon_table roots = table_from_cells(
         {"Root", "General Meaning"}, {{"-VSKL-", "box/carton"}, {"-L-", "human being, sun"}});
-    const LexiconTable affixes = table_from_cells({"Affix", "General Meaning"}, {{"-vskl", "sun"}});
+    const lexicon_table affixes = table_from_cells({"Affix", "General Meaning"}, {{"-vskl", "sun"}});
     const table_view all = table_for_category(roots, affixes, "All");
     // "vskl" looks like English and "sun" like a form; here each is searched the other way.
     EXPECT_EQ(first_column(search_in_columns(roots, affixes, "vskl", "All", form_columns(all.columns))),
@@ -139,19 +141,19 @@ TEST(unlowercased_load_test, lowercasing_the_searched_columns_afterwards_gives_t
     const load_result lowercased = load_lexicon(folder);
     load_result as_written = load_lexicon(folder, false);
     ASSERT_TRUE(lowercased.tables && as_written.tables);
-    for (LexiconTable *table : {&as_written.tables->roots_df, &as_written.tables->affixes_df}) {
+    for (lexicon_table *table : {&as_written.tables->roots_df, &as_written.tables->affixes_df}) {
         for (std::size_t column = 0; column < table->columns.size(); ++column) {
             for (std::size_t row = 0; row < table->row_count; ++row)
-                ASSERT_EQ(folded_text(*table, row, column), cell_text(*table, row, column));
-            fold_column(table->cells[column], column + 1);
+                ASSERT_EQ(lowercased_text(*table, row, column), cell_text(*table, row, column));
+            lowercase_column(table->cells[column], column + 1);
         }
     }
-    const auto same = [](const LexiconTable &a, const LexiconTable &b) {
+    const auto same = [](const lexicon_table &a, const lexicon_table &b) {
         ASSERT_EQ(a.columns, b.columns);
         ASSERT_EQ(a.row_count, b.row_count);
         for (std::size_t column = 0; column < a.columns.size(); ++column)
             for (std::size_t row = 0; row < a.row_count; ++row)
-                EXPECT_EQ(folded_text(a, row, column), folded_text(b, row, column));
+                EXPECT_EQ(lowercased_text(a, row, column), lowercased_text(b, row, column));
     };
     same(as_written.tables->roots_df, lowercased.tables->roots_df);
     same(as_written.tables->affixes_df, lowercased.tables->affixes_df);

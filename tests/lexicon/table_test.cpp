@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
-#include "lexicon/table.h"
+#include "lexicon/base/table.h"
+#include "lexicon/reading/csv_reader.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +41,8 @@ class combined_table_test : public testing::TestWithParam<combine_case>
 TEST_P(combined_table_test, stacks_roots_over_affixes)
 {
     const combine_case &c = GetParam();
-    const lexicon::LexiconTable roots_df = lexicon::parse_csv(c.roots, "roots.csv");
-    const lexicon::LexiconTable affixes_df = lexicon::parse_csv(c.affixes, "affixes_standard.csv");
+    const lexicon::lexicon_table roots_df = lexicon::parse_csv(c.roots, "roots.csv");
+    const lexicon::lexicon_table affixes_df = lexicon::parse_csv(c.affixes, "affixes_standard.csv");
     const lexicon::table_view view = lexicon::combined_table(roots_df, affixes_df);
     EXPECT_EQ(view.columns, c.columns);
     EXPECT_EQ(rows_of(view), c.rows);
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(combine, combined_table_test, testing::ValuesIn(combine
 
 TEST(table_view, whole_table_shows_one_file)
 {
-    const lexicon::LexiconTable roots_df = lexicon::parse_csv("Root,Meaning\nkl,light\nzv,\n", "roots.csv");
+    const lexicon::lexicon_table roots_df = lexicon::parse_csv("Root,Meaning\nkl,light\nzv,\n", "roots.csv");
     const lexicon::table_view view = lexicon::whole_table(roots_df);
     EXPECT_EQ(view.columns, roots_df.columns);
     EXPECT_EQ(rows_of(view), (grid {{"kl", "light"}, {"zv", ""}}));
@@ -78,9 +78,9 @@ TEST(table_view, whole_table_shows_one_file)
 
 TEST(table_view, a_subset_of_rows_reads_across_both_parts)
 {
-    const lexicon::LexiconTable roots_df =
+    const lexicon::lexicon_table roots_df =
         lexicon::parse_csv("Root,Meaning\nkl,light\nzv,dark\n", "roots.csv");
-    const lexicon::LexiconTable affixes_df =
+    const lexicon::lexicon_table affixes_df =
         lexicon::parse_csv("Affix,Meaning\nsk,sky\nmt,moon\n", "affixes_standard.csv");
     lexicon::table_view view = lexicon::combined_table(roots_df, affixes_df);
     // A search result keeps the view's columns and a subset of its rows: the last root, the last affix.
@@ -91,17 +91,17 @@ TEST(table_view, a_subset_of_rows_reads_across_both_parts)
     EXPECT_EQ(lexicon::locate_row(view, 2).row, 0u);
 }
 
-TEST(table_view, folded_text_reads_the_lowercased_cell_across_both_parts)
+TEST(table_view, lowercased_text_reads_the_lowercased_cell_across_both_parts)
 {
-    const lexicon::LexiconTable roots_df = lexicon::parse_csv("Root,Meaning\n-KŠT-,Light\n", "roots.csv");
-    const lexicon::LexiconTable affixes_df =
+    const lexicon::lexicon_table roots_df = lexicon::parse_csv("Root,Meaning\n-KŠT-,Light\n", "roots.csv");
+    const lexicon::lexicon_table affixes_df =
         lexicon::parse_csv("Affix,Meaning\n-İ,SKY\n", "affixes_standard.csv");
     const lexicon::table_view view = lexicon::combined_table(roots_df, affixes_df);
-    EXPECT_EQ(lexicon::folded_text(view, 0, 0), "-kšt-");
-    EXPECT_EQ(lexicon::folded_text(view, 0, 1), "light");
-    EXPECT_EQ(lexicon::folded_text(view, 1, 1), "sky");
-    EXPECT_EQ(lexicon::folded_text(view, 1, 2), "-i\u0307");
-    EXPECT_EQ(lexicon::folded_text(view, 0, 2), ""); // the roots lack the Affix column
+    EXPECT_EQ(lexicon::lowercased_text(view, 0, 0), "-kšt-");
+    EXPECT_EQ(lexicon::lowercased_text(view, 0, 1), "light");
+    EXPECT_EQ(lexicon::lowercased_text(view, 1, 1), "sky");
+    EXPECT_EQ(lexicon::lowercased_text(view, 1, 2), "-i\u0307");
+    EXPECT_EQ(lexicon::lowercased_text(view, 0, 2), ""); // the roots lack the Affix column
 }
 
 } // namespace

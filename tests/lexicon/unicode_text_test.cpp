@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/unicode_text.h"
+#include "lexicon/base/byte_scan.h"
+#include "lexicon/base/unicode_text.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -43,19 +44,19 @@ INSTANTIATE_TEST_SUITE_P(cases, trim_test,
         text_case {"only_white_space", " \u00A0\u3000\t", ""}, text_case {"empty", "", ""}),
     case_name {});
 
-class fold_case_test : public testing::TestWithParam<text_case>
+class to_lowercase_test : public testing::TestWithParam<text_case>
 {
 };
 
-TEST_P(fold_case_test, lowercases_by_the_full_default_mapping)
+TEST_P(to_lowercase_test, lowercases_by_the_full_default_mapping)
 {
-    EXPECT_EQ(fold_case(GetParam().input), GetParam().expected);
+    EXPECT_EQ(to_lowercase(GetParam().input), GetParam().expected);
     std::string appended = "X\u00C4";
-    append_folded(appended, GetParam().input);
-    EXPECT_EQ(appended, "X\u00C4" + GetParam().expected) << "append_folded must keep what is there";
+    append_lowercased(appended, GetParam().input);
+    EXPECT_EQ(appended, "X\u00C4" + GetParam().expected) << "append_lowercased must keep what is there";
 }
 
-INSTANTIATE_TEST_SUITE_P(cases, fold_case_test,
+INSTANTIATE_TEST_SUITE_P(cases, to_lowercase_test,
     testing::Values(text_case {"ascii", "WaTeR 42", "water 42"}, text_case {"c_caron", "\u010C", "\u010D"},
         text_case {"latin_letters", "\u00C4\u0160\u017D\u0158\u00DB", "\u00E4\u0161\u017E\u0159\u00FB"},
         text_case {"dotted_capital_i", "\u0130", "i\u0307"},

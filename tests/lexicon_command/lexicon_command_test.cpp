@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/load.h"
-#include "lexicon/table.h"
+#include "lexicon/base/table.h"
+#include "lexicon/reading/load.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 
@@ -217,7 +217,7 @@ std::vector<std::string> failure_lines(const std::string &err)
     return found;
 }
 
-std::vector<std::vector<std::string>> cells_of(const lexicon::LexiconTable &table)
+std::vector<std::vector<std::string>> cells_of(const lexicon::lexicon_table &table)
 {
     std::vector<std::vector<std::string>> rows(table.row_count);
     for (std::size_t row = 0; row < table.row_count; ++row) {
@@ -268,8 +268,8 @@ TEST(lexicon_command, converts_every_field_of_the_package_format)
 
     const lexicon::load_result loaded = lexicon::load_lexicon(target.path);
     ASSERT_TRUE(loaded.tables) << loaded.failure.message;
-    const lexicon::LexiconTable &roots_df = loaded.tables->roots_df;
-    const lexicon::LexiconTable &affixes_df = loaded.tables->affixes_df;
+    const lexicon::lexicon_table &roots_df = loaded.tables->roots_df;
+    const lexicon::lexicon_table &affixes_df = loaded.tables->affixes_df;
     EXPECT_EQ(roots_df.columns,
         (std::vector<std::string> {
             "Root", "General Meaning", "Stem 1 Gloss", "Stem 2 Gloss", "Stem 3 Gloss"}));

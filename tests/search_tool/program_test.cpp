@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
-#include "lexicon/load.h"
-#include "lexicon/search.h"
+#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/load.h"
+#include "lexicon/search/search.h"
 #include "search_tool/formats.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
@@ -336,7 +336,7 @@ TEST(formats_test, csv_loads_back_with_the_programs_own_reader)
 {
     for (const std::string category : {"all", "roots", "affixes"}) {
         const std::string out = search({"--format", "csv", "--category", category, "--forms", "."}).out;
-        const lexicon::LexiconTable table = lexicon::parse_csv(out, "result.csv");
+        const lexicon::lexicon_table table = lexicon::parse_csv(out, "result.csv");
         const std::string capitalised = category == "all" ? "All" : category == "roots" ? "Roots" : "Affixes";
         const std::vector<texts> core = core_rows(".", capitalised);
         ASSERT_EQ(table.columns, core[0]);

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
-#include "lexicon/load.h"
+#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/load.h"
 #include "tests/support/ui_test_support.h"
 #include "tests/support/window_driver.h"
 #include "ui/main_window.h"
@@ -65,7 +65,7 @@ rows_texts same_search_test::window_rows(const QString &query, const QString &ca
 {
     test_support::type_and_search(window.get(), query, category);
 
-    const QAbstractItemModel *model = control<QTableView>(window.get(), "tree")->model();
+    const QAbstractItemModel *model = control<QTableView>(window.get(), "results_view")->model();
     rows_texts rows;
     if (model->rowCount() == 0)
         return rows;
@@ -96,7 +96,7 @@ rows_texts same_search_test::program_rows(const QString &query, const QString &c
         return {{"status " + QString::number(search.exitCode()),
             QString::fromUtf8(search.readAllStandardError())}};
     // Read back with the program's own reader, as a lexicon file.
-    const lexicon::LexiconTable table =
+    const lexicon::lexicon_table table =
         lexicon::parse_csv({out.constData(), std::size_t(out.size())}, "result.csv");
     rows_texts rows;
     QStringList names;

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
-#include "lexicon/load.h"
-#include "lexicon/search.h"
+#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/load.h"
+#include "lexicon/search/search.h"
 #include "search_tool/arguments.h"
 #include "search_tool/formats.h"
 #include "search_tool/lexicon_folder.h"
@@ -241,9 +241,9 @@ INSTANTIATE_TEST_SUITE_P(cases, wrap_test,
 
 TEST(layout_test, an_entry_is_its_form_in_bold_then_its_fields)
 {
-    const lexicon::LexiconTable roots = table_from_cells({"Root", "General Meaning", "Notes"},
+    const lexicon::lexicon_table roots = table_from_cells({"Root", "General Meaning", "Notes"},
         {{"-KŠT-", "İstanbul chair", ""}, {"-L-", "human being", "a note"}});
-    const lexicon::LexiconTable affixes =
+    const lexicon::lexicon_table affixes =
         table_from_cells({"Affix", "General Meaning"}, {{"-ẓk", "valency"}});
     const lexicon::table_view all = lexicon::table_for_category(roots, affixes, "All");
     const std::vector<std::size_t> searched = lexicon::meaning_columns(all.columns);
@@ -263,7 +263,7 @@ TEST(layout_test, an_entry_is_its_form_in_bold_then_its_fields)
 
 // Formats for scripts
 
-lexicon::LexiconTable awkward_table()
+lexicon::lexicon_table awkward_table()
 {
     return table_from_cells({"Root", "Meaning, and more", "Notes"},
         {{"-KŠT-", "tab\there", "back\\slash"}, {"-L-", "two\nlines", "cr\rand \"quotes\""}, {"", "", ""}});
@@ -271,7 +271,7 @@ lexicon::LexiconTable awkward_table()
 
 TEST(formats_test, tsv_escapes_what_would_break_a_line_or_a_field)
 {
-    const lexicon::LexiconTable table = awkward_table();
+    const lexicon::lexicon_table table = awkward_table();
     EXPECT_EQ(tsv_text(lexicon::whole_table(table)),
         "Root\tMeaning, and more\tNotes\n"
         "-KŠT-\ttab\\there\tback\\\\slash\n"
@@ -281,8 +281,8 @@ TEST(formats_test, tsv_escapes_what_would_break_a_line_or_a_field)
 
 TEST(formats_test, csv_reads_back_as_the_same_table)
 {
-    const lexicon::LexiconTable table = awkward_table();
-    const lexicon::LexiconTable read =
+    const lexicon::lexicon_table table = awkward_table();
+    const lexicon::lexicon_table read =
         lexicon::parse_csv(csv_text(lexicon::whole_table(table)), "result.csv");
     ASSERT_EQ(read.columns, table.columns);
     ASSERT_EQ(read.row_count, table.row_count);
@@ -290,14 +290,14 @@ TEST(formats_test, csv_reads_back_as_the_same_table)
         for (std::size_t column = 0; column < table.columns.size(); ++column)
             EXPECT_EQ(lexicon::cell_text(read, row, column), lexicon::cell_text(table, row, column));
     // One column of missing cells: each row must stay a row, not a blank line the reader skips.
-    const lexicon::LexiconTable alone = table_from_cells({"Root"}, {{"-L-"}, {""}, {"-M-"}});
+    const lexicon::lexicon_table alone = table_from_cells({"Root"}, {{"-L-"}, {""}, {"-M-"}});
     EXPECT_EQ(lexicon::parse_csv(csv_text(lexicon::whole_table(alone)), "alone.csv").row_count, 3U);
 }
 
 TEST(formats_test, json_maps_every_column_in_order)
 {
-    const lexicon::LexiconTable roots = table_from_cells({"Root", "Meaning"}, {{"-L-", "say \"hi\"\n"}});
-    const lexicon::LexiconTable affixes = table_from_cells({"Affix", "Meaning"}, {{"-ẓk", "x"}});
+    const lexicon::lexicon_table roots = table_from_cells({"Root", "Meaning"}, {{"-L-", "say \"hi\"\n"}});
+    const lexicon::lexicon_table affixes = table_from_cells({"Affix", "Meaning"}, {{"-ẓk", "x"}});
     EXPECT_EQ(json_text(lexicon::table_for_category(roots, affixes, "All")),
         "[\n"
         "  {\"Root\":\"-L-\",\"Meaning\":\"say \\\"hi\\\"\\n\",\"Affix\":\"\"},\n"
@@ -312,7 +312,7 @@ TEST(formats_test, json_is_the_librarys_own_text)
     std::string controls;
     for (char c = 1; c < 0x20; ++c)
         controls += c;
-    const lexicon::LexiconTable roots = table_from_cells({"Root", "Quote \"and\" \\ key", "Meaning"},
+    const lexicon::lexicon_table roots = table_from_cells({"Root", "Quote \"and\" \\ key", "Meaning"},
         {{"-L-", "back\\slash", controls}, {"", "\x7F del", "ŠŘ İ ς 🐃"}, {"-\"-", "", "tab\tend"}});
     const lexicon::table_view view = lexicon::whole_table(roots);
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/table_builder.h"
 
-#include "lexicon/csv_reader.h"
+#include "lexicon/reading/csv_quoting.h"
+#include "lexicon/reading/csv_reader.h"
 
 namespace test_support {
 
@@ -12,13 +13,7 @@ namespace {
     // skips) and white space at a cell's edges is kept.
     void append_field(std::string &out, std::string_view field)
     {
-        out += '"';
-        for (const char c : field) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        out += '"';
+        lexicon::append_quoted_field(out, field);
     }
 
     void append_record(std::string &out, const std::vector<std::string> &fields, std::size_t width)
@@ -42,7 +37,7 @@ std::string csv_text(const std::vector<std::string> &columns, const cells_by_row
     return text;
 }
 
-lexicon::LexiconTable table_from_cells(const std::vector<std::string> &columns, const cells_by_row &rows)
+lexicon::lexicon_table table_from_cells(const std::vector<std::string> &columns, const cells_by_row &rows)
 {
     return lexicon::parse_csv(csv_text(columns, rows), "test.csv");
 }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/table.h"
+#include "lexicon/base/table.h"
 
 #include <string>
 #include <string_view>
@@ -20,6 +20,6 @@ std::string csv_text(const std::vector<std::string> &columns, const cells_by_row
 /// their lowercased forms and the shared layout of columns that lowercasing leaves alone are exactly
 /// those of a loaded file. Throws csv_error where the reader would refuse the file (a NUL byte,
 /// invalid UTF-8).
-lexicon::LexiconTable table_from_cells(const std::vector<std::string> &columns, const cells_by_row &rows);
+lexicon::lexicon_table table_from_cells(const std::vector<std::string> &columns, const cells_by_row &rows);
 
 } // namespace test_support

@@ -21,7 +21,7 @@ void open_main_window(std::unique_ptr<ui::main_window> &window, QTableView *&tab
         window->resize(size);
     window->show();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    table = control<QTableView>(window.get(), "tree");
+    table = control<QTableView>(window.get(), "results_view");
     new QAbstractItemModelTester(
         table->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, table);
 }

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/load.h"
+#include "lexicon/reading/load.h"
 #include "ui/main_window.h"
 
 #include <QSize>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
-#include "lexicon/load.h"
+#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/load.h"
 #include "tests/support/ui_test_support.h"
 #include "tests/support/window_driver.h"
 #include "ui/main_window.h"
@@ -105,7 +105,7 @@ void accessibility_test::cleanup()
 void accessibility_test::search_roots()
 {
     test_support::type_and_search(window.get(), QStringLiteral("-"), QStringLiteral("Roots"));
-    QCOMPARE(control<QTableView>(window.get(), "tree")->model()->rowCount(), 3);
+    QCOMPARE(control<QTableView>(window.get(), "results_view")->model()->rowCount(), 3);
 }
 
 // The key goes where the window system would send it: to the focused widget, else to the window.
@@ -128,7 +128,7 @@ void accessibility_test::controls_report_names_and_roles_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("label"); // the buddy label's text, from the Label relation
 
-    QTest::newRow("window") << "root" << QAccessible::Client
+    QTest::newRow("window") << "main_window" << QAccessible::Client
                             << QStringLiteral("Ithkuil \u2194 English Morpheme Lookup") << "";
     QTest::newRow("field") << "search_entry" << QAccessible::EditableText << "Search"
                            << "Search:";
@@ -144,7 +144,7 @@ void accessibility_test::controls_report_names_and_roles_data()
                                    << "";
     QTest::newRow("Clear button") << "clear_btn" << QAccessible::PushButton << "Clear"
                                   << "";
-    QTest::newRow("results table") << "tree" << QAccessible::Table << "Results"
+    QTest::newRow("results table") << "results_view" << QAccessible::Table << "Results"
                                    << "";
     QTest::newRow("field's label") << "search_label" << QAccessible::StaticText << "Search:"
                                    << "";
@@ -159,8 +159,9 @@ void accessibility_test::controls_report_names_and_roles()
     QFETCH(QString, name);
     QFETCH(QString, label);
 
-    QWidget *widget =
-        object == QLatin1String("root") ? window.get() : control<QWidget>(window.get(), qPrintable(object));
+    QWidget *widget = object == QLatin1String("main_window")
+        ? window.get()
+        : control<QWidget>(window.get(), qPrintable(object));
     QAccessibleInterface *found = accessible(widget);
     QCOMPARE(found->role(), role);
     QCOMPARE(found->text(QAccessible::Name), name);
@@ -184,8 +185,8 @@ void accessibility_test::every_focusable_control_has_a_name()
 
 void accessibility_test::results_table_exposes_headings_and_cells()
 {
-    auto *tree = control<QTableView>(window.get(), "tree");
-    QAccessibleTableInterface *table = accessible(tree)->tableInterface();
+    auto *results_view = control<QTableView>(window.get(), "results_view");
+    QAccessibleTableInterface *table = accessible(results_view)->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->rowCount(), 0);
     QCOMPARE(table->columnCount(), 0);
@@ -225,9 +226,9 @@ void accessibility_test::matched_parts_are_the_cells_description()
     QTest::mouseClick(entry, Qt::LeftButton);
     QTest::keyClicks(entry, QStringLiteral("letters"));
     QTest::mouseClick(control<QPushButton>(window.get(), "search_btn"), Qt::LeftButton);
-    auto *tree = control<QTableView>(window.get(), "tree");
-    QCOMPARE(tree->model()->rowCount(), 3);
-    QAccessibleTableInterface *table = accessible(tree)->tableInterface();
+    auto *results_view = control<QTableView>(window.get(), "results_view");
+    QCOMPARE(results_view->model()->rowCount(), 3);
+    QAccessibleTableInterface *table = accessible(results_view)->tableInterface();
     QAccessibleInterface *meaning = table->cellAt(0, 1);
     QCOMPARE(meaning->text(QAccessible::Name), QStringLiteral("čšž letters"));
     QCOMPARE(meaning->text(QAccessible::Description), QStringLiteral("matched: letters"));
@@ -239,8 +240,9 @@ void accessibility_test::matched_parts_are_the_cells_description()
 void accessibility_test::details_boxes_are_named_by_their_columns()
 {
     search_roots();
-    auto *tree = control<QTableView>(window.get(), "tree");
-    double_click(tree->viewport(), tree->visualRect(tree->model()->index(2, 0)).center());
+    auto *results_view = control<QTableView>(window.get(), "results_view");
+    double_click(
+        results_view->viewport(), results_view->visualRect(results_view->model()->index(2, 0)).center());
     const QList<QWidget *> opened = details_windows();
     QCOMPARE(opened.size(), 1);
     QWidget *detail = opened.first();
@@ -266,7 +268,7 @@ void accessibility_test::tab_reaches_the_controls_in_order_data()
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<QStringList>("expected");
 
-    const QStringList forward {"search_entry", "category_combo", "search_btn", "clear_btn", "tree"};
+    const QStringList forward {"search_entry", "category_combo", "search_btn", "clear_btn", "results_view"};
     QStringList backward = forward;
     std::reverse(backward.begin(), backward.end());
     // From the window, which holds the focus at start, round once and back to the first control.
@@ -274,7 +276,7 @@ void accessibility_test::tab_reaches_the_controls_in_order_data()
     QTest::newRow("Tab, rows in the table: Tab leaves it")
         << true << Qt::Key_Tab << forward + QStringList {"search_entry"};
     QTest::newRow("Shift+Tab, rows in the table")
-        << true << Qt::Key_Backtab << backward + QStringList {"tree"};
+        << true << Qt::Key_Backtab << backward + QStringList {"results_view"};
 }
 
 void accessibility_test::tab_reaches_the_controls_in_order()
@@ -287,7 +289,7 @@ void accessibility_test::tab_reaches_the_controls_in_order()
         search_roots();
         window->setFocus(); // back to the state at start: no control focused
     }
-    QCOMPARE(focused_name(), QStringLiteral("root"));
+    QCOMPARE(focused_name(), QStringLiteral("main_window"));
     QStringList reached;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         press(key);
@@ -322,10 +324,10 @@ void accessibility_test::space_presses_the_focused_button()
     QFETCH(QString, box_title);
     QFETCH(int, rows_after);
 
-    auto *tree = control<QTableView>(window.get(), "tree");
+    auto *results_view = control<QTableView>(window.get(), "results_view");
     if (button == QLatin1String("clear_btn")) {
         search_roots();
-        QVERIFY(tree->model()->rowCount() > 0);
+        QVERIFY(results_view->model()->rowCount() > 0);
     }
     auto *entry = control<QLineEdit>(window.get(), "search_entry");
     QTest::mouseClick(entry, Qt::LeftButton);
@@ -342,7 +344,7 @@ void accessibility_test::space_presses_the_focused_button()
         QCOMPARE(catcher->boxes.front().title, box_title);
         catcher->boxes.clear();
     }
-    QCOMPARE(tree->model()->rowCount(), rows_after);
+    QCOMPARE(results_view->model()->rowCount(), rows_after);
     if (button == QLatin1String("clear_btn"))
         QCOMPARE(entry->text(), QString());
 }

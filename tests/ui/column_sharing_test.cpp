@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
-#include "lexicon/load.h"
-#include "lexicon/search.h"
+#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/load.h"
+#include "lexicon/search/search.h"
 #include "tests/support/ui_test_support.h"
 #include "tests/support/window_driver.h"
 #include "ui/cell_painting.h"
@@ -134,7 +134,7 @@ private:
 
     lexicon::loaded_lexicon tables;
     std::unique_ptr<ui::main_window> window;
-    QTableView *tree = nullptr;
+    QTableView *results_view = nullptr;
     std::unique_ptr<box_catcher> catcher;
 };
 
@@ -149,13 +149,13 @@ void column_sharing_test::cleanup()
 {
     QToolTip::hideText();
     window.reset();
-    tree = nullptr;
+    results_view = nullptr;
     verify_nothing_left(catcher);
 }
 
 void column_sharing_test::open_window(const lexicon::loaded_lexicon &loaded)
 {
-    test_support::open_main_window(window, tree, loaded);
+    test_support::open_main_window(window, results_view, loaded);
 }
 
 void column_sharing_test::search(const QString &query, const QString &category)
@@ -166,22 +166,23 @@ void column_sharing_test::search(const QString &query, const QString &category)
 QList<int> column_sharing_test::widths() const
 {
     QList<int> found;
-    for (int column = 0; column < tree->model()->columnCount(); ++column)
-        found.push_back(tree->columnWidth(column));
+    for (int column = 0; column < results_view->model()->columnCount(); ++column)
+        found.push_back(results_view->columnWidth(column));
     return found;
 }
 
 // What the cell shows at its column's present width, by the rule the table draws it with.
 ui::shown_text column_sharing_test::shown(int row, int column) const
 {
-    const QString text = tree->model()->index(row, column).data().toString();
-    return ui::fit_cell_text(text, tree->font(), ui::cell_text_width(tree, tree->columnWidth(column)));
+    const QString text = results_view->model()->index(row, column).data().toString();
+    return ui::fit_cell_text(
+        text, results_view->font(), ui::cell_text_width(results_view, results_view->columnWidth(column)));
 }
 
 bool column_sharing_test::column_has_text(int column) const
 {
-    for (int row = 0; row < tree->model()->rowCount(); ++row) {
-        if (!tree->model()->index(row, column).data().toString().isEmpty())
+    for (int row = 0; row < results_view->model()->rowCount(); ++row) {
+        if (!results_view->model()->index(row, column).data().toString().isEmpty())
             return true;
     }
     return false;
@@ -189,7 +190,7 @@ bool column_sharing_test::column_has_text(int column) const
 
 bool column_sharing_test::column_is_cut(int column) const
 {
-    for (int row = 0; row < tree->model()->rowCount(); ++row) {
+    for (int row = 0; row < results_view->model()->rowCount(); ++row) {
         if (shown(row, column).cut)
             return true;
     }
@@ -234,17 +235,17 @@ void column_sharing_test::widths_follow_the_rule()
     window->resize(window_width, 650);
     QCoreApplication::processEvents();
     search(query, category);
-    QVERIFY(tree->model()->rowCount() > 0);
+    QVERIFY(results_view->model()->rowCount() > 0);
 
     const QList<int> shown_widths = widths();
-    const int available = tree->viewport()->width();
+    const int available = results_view->viewport()->width();
     const int columns = static_cast<int>(shown_widths.size());
     // Every column on screen, filling the table's width exactly, and nothing to scroll sideways.
     QCOMPARE(std::accumulate(shown_widths.begin(), shown_widths.end(), 0), available);
-    QCOMPARE(tree->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(results_view->horizontalScrollBar()->maximum(), 0);
     for (int column = 0; column < columns; ++column) {
         QVERIFY(shown_widths[column] > 0);
-        QVERIFY(tree->columnViewportPosition(column) + shown_widths[column] <= available);
+        QVERIFY(results_view->columnViewportPosition(column) + shown_widths[column] <= available);
     }
     if (case_of_the_rule == QLatin1String("below the floor")) {
         const auto [narrowest, widest] = std::minmax_element(shown_widths.begin(), shown_widths.end());
@@ -252,7 +253,7 @@ void column_sharing_test::widths_follow_the_rule()
         return;
     }
 
-    const QAbstractItemModel *model = tree->model();
+    const QAbstractItemModel *model = results_view->model();
     const auto name = [&](int column) {
         return model->headerData(column, Qt::Horizontal).toString().toStdString();
     };
@@ -314,8 +315,8 @@ void column_sharing_test::the_full_lexicons_shape_reads_at_a_glance()
     window->resize(window_size);
     QCoreApplication::processEvents();
     search(query, category);
-    QVERIFY(tree->model()->rowCount() > 0);
-    const QAbstractItemModel *model = tree->model();
+    QVERIFY(results_view->model()->rowCount() > 0);
+    const QAbstractItemModel *model = results_view->model();
     const int columns = model->columnCount();
     const auto heading = [&](int column) {
         return model->headerData(column, Qt::Horizontal).toString();
@@ -336,10 +337,10 @@ void column_sharing_test::the_full_lexicons_shape_reads_at_a_glance()
         QCOMPARE(heading(meaning), QStringLiteral("General Meaning"));
         for (int column = 3; column < columns; ++column) {
             QVERIFY(heading(column).startsWith(QLatin1String("Degree")));
-            QVERIFY2(tree->columnWidth(meaning) >= tree->columnWidth(column),
+            QVERIFY2(results_view->columnWidth(meaning) >= results_view->columnWidth(column),
                 qPrintable(QStringLiteral("%1 px beside %2 px")
-                               .arg(tree->columnWidth(meaning))
-                               .arg(tree->columnWidth(column))));
+                               .arg(results_view->columnWidth(meaning))
+                               .arg(results_view->columnWidth(column))));
         }
     } else {
         QCOMPARE(heading(0), QStringLiteral("Root"));
@@ -361,10 +362,10 @@ void column_sharing_test::a_hundred_thousand_columns_paint_only_what_the_screen_
     tables = wide_tables(100'000);
     open_window(tables);
     search(QStringLiteral("-l-"), QStringLiteral("Roots"));
-    QCOMPARE(tree->model()->columnCount(), 100'000);
-    QCOMPARE(tree->model()->rowCount(), 1);
-    const int available = tree->viewport()->width();
-    const QHeaderView *headings = tree->horizontalHeader();
+    QCOMPARE(results_view->model()->columnCount(), 100'000);
+    QCOMPARE(results_view->model()->rowCount(), 1);
+    const int available = results_view->viewport()->width();
+    const QHeaderView *headings = results_view->horizontalHeader();
     int total = 0;
     int last_with_width = -1;
     for (int column = 0; column < 100'000; ++column) {
@@ -378,14 +379,14 @@ void column_sharing_test::a_hundred_thousand_columns_paint_only_what_the_screen_
     QCOMPARE(total, available);
     QVERIFY(last_with_width < available);
     QCOMPARE(headings->logicalIndexAt(available - 1), last_with_width);
-    QCOMPARE(tree->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(results_view->horizontalScrollBar()->maximum(), 0);
 }
 
 void column_sharing_test::dragged_width_holds_until_the_next_result()
 {
     search(QStringLiteral("-"), QStringLiteral("Roots"));
     const QList<int> shared = widths();
-    QHeaderView *headings = tree->horizontalHeader();
+    QHeaderView *headings = results_view->horizontalHeader();
     QWidget *viewport = headings->viewport();
 
     // Press on the edge between the first two headings and drag it 40 px to the right, as a person would.
@@ -399,7 +400,7 @@ void column_sharing_test::dragged_width_holds_until_the_next_result()
 
     const QList<int> dragged = widths();
     QCOMPARE(dragged[0], shared[0] + 40);
-    QCOMPARE(std::accumulate(dragged.begin(), dragged.end(), 0), tree->viewport()->width());
+    QCOMPARE(std::accumulate(dragged.begin(), dragged.end(), 0), results_view->viewport()->width());
     for (int column = 1; column < dragged.size(); ++column)
         QVERIFY(dragged[column] <= shared[column]);
 
@@ -408,7 +409,7 @@ void column_sharing_test::dragged_width_holds_until_the_next_result()
     QCoreApplication::processEvents();
     const QList<int> resized = widths();
     QCOMPARE(resized[0], dragged[0]);
-    QCOMPARE(std::accumulate(resized.begin(), resized.end(), 0), tree->viewport()->width());
+    QCOMPARE(std::accumulate(resized.begin(), resized.end(), 0), results_view->viewport()->width());
 
     window->resize(950, 650);
     QCoreApplication::processEvents();
@@ -431,7 +432,7 @@ void column_sharing_test::widths_stay_through_clear_and_no_results()
     window->resize(800, 650);
     QCoreApplication::processEvents();
     const QList<int> narrower = widths();
-    QCOMPARE(std::accumulate(narrower.begin(), narrower.end(), 0), tree->viewport()->width());
+    QCOMPARE(std::accumulate(narrower.begin(), narrower.end(), 0), results_view->viewport()->width());
     window->resize(950, 650);
     QCoreApplication::processEvents();
     QCOMPARE(widths(), shared);
@@ -440,10 +441,10 @@ void column_sharing_test::widths_stay_through_clear_and_no_results()
 void column_sharing_test::double_click_on_a_heading_edge_opens_details_and_fits_nothing()
 {
     search(QStringLiteral("-"), QStringLiteral("Roots"));
-    QTest::mouseClick(
-        tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->model()->index(1, 0)).center());
+    QTest::mouseClick(results_view->viewport(), Qt::LeftButton, {},
+        results_view->visualRect(results_view->model()->index(1, 0)).center());
     const QList<int> before = widths();
-    QHeaderView *headings = tree->horizontalHeader();
+    QHeaderView *headings = results_view->horizontalHeader();
     const QPoint edge(headings->sectionViewportPosition(2) - 1, headings->viewport()->height() / 2);
     double_click(headings->viewport(), edge);
 
@@ -488,9 +489,10 @@ void column_sharing_test::tooltips_show_cut_texts_as_plain_text()
     search(QStringLiteral("-"), QStringLiteral("Roots"));
     QString tip;
     if (row >= 0) {
-        tip = tooltip_at(tree->viewport(), tree->visualRect(tree->model()->index(row, column)).center());
+        tip = tooltip_at(results_view->viewport(),
+            results_view->visualRect(results_view->model()->index(row, column)).center());
     } else {
-        QHeaderView *headings = tree->horizontalHeader();
+        QHeaderView *headings = results_view->horizontalHeader();
         if (column == 5) // the Notes column is empty: narrow enough to cut its heading
             QVERIFY(headings->sectionSize(column) < headings->sectionSizeHint(column));
         const QPoint centre(headings->sectionViewportPosition(column) + headings->sectionSize(column) / 2,
@@ -515,7 +517,7 @@ void column_sharing_test::long_cell_draws_its_start_and_serves_its_whole_text()
     tables = make_tables("Root,General Meaning\n-L-,\"" + whole + "\"\n", affixes_csv);
     open_window(tables);
     search(QStringLiteral("-"), QStringLiteral("Roots"));
-    const QModelIndex cell = tree->model()->index(0, 1);
+    const QModelIndex cell = results_view->model()->index(0, 1);
 
     const QString drawn = cell.data().toString();
     QCOMPARE(drawn.size(), ui::display_prefix + 1);
@@ -529,9 +531,9 @@ void column_sharing_test::long_cell_draws_its_start_and_serves_its_whole_text()
     QCOMPARE(tip.toPlainText().size(), ui::tooltip_prefix + 1);
 
     // Ctrl+C on the current cell copies it whole.
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(cell).center());
-    QCOMPARE(tree->currentIndex(), cell);
-    QTest::keyClick(tree, Qt::Key_C, Qt::ControlModifier);
+    QTest::mouseClick(results_view->viewport(), Qt::LeftButton, {}, results_view->visualRect(cell).center());
+    QCOMPARE(results_view->currentIndex(), cell);
+    QTest::keyClick(results_view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8(whole));
 
     // The details window reads the whole text back from the table.

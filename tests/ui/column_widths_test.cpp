@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
+#include "lexicon/reading/csv_reader.h"
 #include "tests/support/case_name.h"
 #include "ui/column_widths.h"
 #include "ui/fonts.h"
@@ -225,7 +225,7 @@ TEST_F(drawn_width_test, columns_are_measured_on_their_drawn_texts)
     for (int i = 0; i < 40; ++i)
         roots += "-ŇŠŢĻ-,\"" + std::string(300, 'w') + "\",AB,\n";
     roots += "-WMWM-,a bird,CDE,\n";
-    const lexicon::LexiconTable table = lexicon::parse_csv(roots, "roots.csv");
+    const lexicon::lexicon_table table = lexicon::parse_csv(roots, "roots.csv");
     const lexicon::table_view view = lexicon::whole_table(table);
     ui::text_widths widths(QFontMetricsF(ui::lookup_font(10)));
     const std::vector<int> headings {30, 100, 30, 50};

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
-#include "lexicon/load.h"
+#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/load.h"
 #include "tests/support/ui_test_support.h"
 #include "tests/support/window_driver.h"
 #include "ui/cell_painting.h"
@@ -88,7 +88,7 @@ private:
 
     lexicon::loaded_lexicon tables;
     std::unique_ptr<ui::main_window> window;
-    QTableView *tree = nullptr;
+    QTableView *results_view = nullptr;
     std::unique_ptr<box_catcher> catcher;
 };
 
@@ -103,13 +103,13 @@ void highlights_test::cleanup()
 {
     QToolTip::hideText();
     window.reset();
-    tree = nullptr;
+    results_view = nullptr;
     verify_nothing_left(catcher);
 }
 
 void highlights_test::open_window(const lexicon::loaded_lexicon &loaded, int width)
 {
-    test_support::open_main_window(window, tree, loaded, QSize(width, 650));
+    test_support::open_main_window(window, results_view, loaded, QSize(width, 650));
 }
 
 void highlights_test::search(const QString &query, const QString &category)
@@ -120,18 +120,18 @@ void highlights_test::search(const QString &query, const QString &category)
 // The table as the window draws it, or as Qt's own delegate draws the same cells.
 QImage highlights_test::viewport_image(bool own_delegate)
 {
-    QAbstractItemDelegate *own = tree->itemDelegate();
+    QAbstractItemDelegate *own = results_view->itemDelegate();
     QStyledItemDelegate plain;
     if (!own_delegate)
-        tree->setItemDelegate(&plain);
-    const QImage image = tree->viewport()->grab().toImage();
-    tree->setItemDelegate(own);
+        results_view->setItemDelegate(&plain);
+    const QImage image = results_view->viewport()->grab().toImage();
+    results_view->setItemDelegate(own);
     return image;
 }
 
 QImage highlights_test::heading_image()
 {
-    return tree->horizontalHeader()->viewport()->grab().toImage();
+    return results_view->horizontalHeader()->viewport()->grab().toImage();
 }
 
 void highlights_test::cells_draw_as_the_style_draws_them_but_for_the_matches_data()
@@ -159,18 +159,18 @@ void highlights_test::cells_draw_as_the_style_draws_them_but_for_the_matches()
     QFETCH(QList<int>, marked_cells);
 
     search(query, QStringLiteral("Roots"));
-    QVERIFY(tree->model()->rowCount() > 0);
+    QVERIFY(results_view->model()->rowCount() > 0);
     if (meaning_width > 0)
-        tree->setColumnWidth(1, meaning_width);
+        results_view->setColumnWidth(1, meaning_width);
     if (selected_row >= 0)
-        tree->setCurrentIndex(tree->model()->index(selected_row, 1));
+        results_view->setCurrentIndex(results_view->model()->index(selected_row, 1));
     QCoreApplication::processEvents();
     const QImage own = viewport_image(true);
     const QImage plain = viewport_image(false);
     const qreal ratio = own.devicePixelRatio();
-    for (int row = 0; row < tree->model()->rowCount(); ++row) {
-        for (int column = 0; column < tree->model()->columnCount(); ++column) {
-            const QRect rect = tree->visualRect(tree->model()->index(row, column));
+    for (int row = 0; row < results_view->model()->rowCount(); ++row) {
+        for (int column = 0; column < results_view->model()->columnCount(); ++column) {
+            const QRect rect = results_view->visualRect(results_view->model()->index(row, column));
             const QRect pixels(rect.topLeft() * ratio, rect.size() * ratio);
             const QImage drawn = cell_image(own, pixels);
             const QImage style = cell_image(plain, pixels);
@@ -183,8 +183,10 @@ void highlights_test::cells_draw_as_the_style_draws_them_but_for_the_matches()
             // The mark is the palette's: the blended highlight behind the text, or under it on the
             // selected row; the text itself is drawn where the style draws it, in its colour.
             const bool selected = row == selected_row;
-            QVERIFY2(pixels_of(drawn, ui::match_colour(tree->palette(), selected)) > 0, where.constData());
-            const QColor text = tree->palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
+            QVERIFY2(
+                pixels_of(drawn, ui::match_colour(results_view->palette(), selected)) > 0, where.constData());
+            const QColor text =
+                results_view->palette().color(selected ? QPalette::HighlightedText : QPalette::Text);
             QVERIFY2(pixels_of(drawn, text) >= pixels_of(style, text) * 3 / 4, where.constData());
         }
     }
@@ -209,24 +211,24 @@ void highlights_test::a_cut_cell_marks_a_match_further_on()
     tables = make_tables("Root,Definition\n-ŇVY-,\"oil paint, and its kinds; watercolor paint\"\n");
     open_window(tables);
     search(query, QStringLiteral("Roots"));
-    QCOMPARE(tree->model()->rowCount(), 1);
-    QFontMetrics metrics(tree->font());
-    tree->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("oil paint, and ")) + 10);
+    QCOMPARE(results_view->model()->rowCount(), 1);
+    QFontMetrics metrics(results_view->font());
+    results_view->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("oil paint, and ")) + 10);
     QCoreApplication::processEvents();
-    const QModelIndex cell = tree->model()->index(0, 1);
-    const ui::shown_text seen = ui::fit_cell_text(
-        cell.data().toString(), tree->font(), ui::cell_text_width(tree, tree->columnWidth(1)));
+    const QModelIndex cell = results_view->model()->index(0, 1);
+    const ui::shown_text seen = ui::fit_cell_text(cell.data().toString(), results_view->font(),
+        ui::cell_text_width(results_view, results_view->columnWidth(1)));
     QVERIFY(seen.cut);
     QVERIFY(!cell.data().toString().left(seen.length).contains(QStringLiteral("watercolor")));
 
     const QImage own = viewport_image(true);
-    const QRect rect = tree->visualRect(cell);
+    const QRect rect = results_view->visualRect(cell);
     const qreal ratio = own.devicePixelRatio();
     // The cell's last fifth: where the ellipsis stands.
     const QRect end(QPoint(static_cast<int>((rect.right() - rect.width() / 5) * ratio),
                         static_cast<int>(rect.top() * ratio)),
         QPoint(static_cast<int>(rect.right() * ratio), static_cast<int>(rect.bottom() * ratio)));
-    const int mark_pixels = pixels_of(own.copy(end), ui::match_colour(tree->palette(), false));
+    const int mark_pixels = pixels_of(own.copy(end), ui::match_colour(results_view->palette(), false));
     QCOMPARE(mark_pixels > 0, marked);
 }
 
@@ -238,12 +240,12 @@ void highlights_test::tooltip_of_a_cut_cell_shows_the_text_around_its_first_hidd
         "Root,Definition\n-L-,\"" + start + "then the watercolor paint\"\n-K-,\"" + start + "\"\n");
     open_window(tables);
     search(QStringLiteral("words|watercolor"), QStringLiteral("Roots"));
-    QCOMPARE(tree->model()->rowCount(), 2);
+    QCOMPARE(results_view->model()->rowCount(), 2);
     const auto tooltip = [&](int row) {
         QToolTip::hideText();
-        const QPoint centre = tree->visualRect(tree->model()->index(row, 1)).center();
-        QHelpEvent help(QEvent::ToolTip, centre, tree->viewport()->mapToGlobal(centre));
-        QApplication::sendEvent(tree->viewport(), &help);
+        const QPoint centre = results_view->visualRect(results_view->model()->index(row, 1)).center();
+        QHelpEvent help(QEvent::ToolTip, centre, results_view->viewport()->mapToGlobal(centre));
+        QApplication::sendEvent(results_view->viewport(), &help);
         QTextDocument shown;
         shown.setHtml(QToolTip::text());
         return shown.toPlainText();
@@ -252,7 +254,7 @@ void highlights_test::tooltip_of_a_cut_cell_shows_the_text_around_its_first_hidd
     QVERIFY(tooltip(1).startsWith(QStringLiteral("a long beginning")));
 
     search(QStringLiteral("watercolor"), QStringLiteral("Roots"));
-    QCOMPARE(tree->model()->rowCount(), 1);
+    QCOMPARE(results_view->model()->rowCount(), 1);
     const QString around = tooltip(0);
     QVERIFY2(around.startsWith(QChar(0x2026)), qPrintable(around.left(40)));
     QVERIFY(around.contains(QStringLiteral("then the watercolor paint")));
@@ -261,7 +263,7 @@ void highlights_test::tooltip_of_a_cut_cell_shows_the_text_around_its_first_hidd
 
 void highlights_test::headings_mark_the_searched_columns_until_clear()
 {
-    QHeaderView *headings = tree->horizontalHeader();
+    QHeaderView *headings = results_view->horizontalHeader();
     const auto marked = [&](int section) {
         const QImage image = heading_image();
         const qreal ratio = image.devicePixelRatio();
@@ -272,7 +274,7 @@ void highlights_test::headings_mark_the_searched_columns_until_clear()
     };
     const auto tip = [&](int section) {
         QTextDocument shown;
-        shown.setHtml(tree->model()->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString());
+        shown.setHtml(results_view->model()->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString());
         return shown.toPlainText();
     };
 
@@ -286,8 +288,8 @@ void highlights_test::headings_mark_the_searched_columns_until_clear()
     search(QStringLiteral("vskl"), QStringLiteral("Roots"));
     QCOMPARE(catcher->boxes.size(), std::size_t {1});
     catcher->boxes.clear();
-    QCOMPARE(tree->model()->rowCount(), 0);
-    QCOMPARE(tree->model()->columnCount(), 3);
+    QCOMPARE(results_view->model()->rowCount(), 0);
+    QCOMPARE(results_view->model()->columnCount(), 3);
     QVERIFY(!marked(0));
     QVERIFY(marked(1));
     QCOMPARE(tip(0), QStringLiteral("Root\nNot searched: \u201Cvskl\u201D is read as a meaning"));
@@ -297,15 +299,15 @@ void highlights_test::headings_mark_the_searched_columns_until_clear()
     QCoreApplication::processEvents();
     for (int section = 0; section < 3; ++section) {
         QVERIFY(!marked(section));
-        QCOMPARE(tip(section), tree->model()->headerData(section, Qt::Horizontal).toString());
+        QCOMPARE(tip(section), results_view->model()->headerData(section, Qt::Horizontal).toString());
     }
 }
 
 void highlights_test::details_window_highlights_its_own_copy()
 {
     search(QStringLiteral("water"), QStringLiteral("Roots"));
-    QCOMPARE(tree->model()->rowCount(), 2);
-    tree->setCurrentIndex(tree->model()->index(1, 0)); // -İK-, "İstanbul water"
+    QCOMPARE(results_view->model()->rowCount(), 2);
+    results_view->setCurrentIndex(results_view->model()->index(1, 0)); // -İK-, "İstanbul water"
     window->show_details();
     const QList<QWidget *> opened = details_windows();
     QCOMPARE(opened.size(), 1);

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/csv_reader.h"
-#include "lexicon/load.h"
+#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/load.h"
 #include "tests/support/ui_test_support.h"
 #include "tests/support/window_driver.h"
 #include "ui/main_window.h"
@@ -87,7 +87,7 @@ private:
 
     lexicon::loaded_lexicon tables;
     std::unique_ptr<ui::main_window> window;
-    QTableView *tree = nullptr;
+    QTableView *results_view = nullptr;
     std::unique_ptr<box_catcher> catcher;
 };
 
@@ -105,13 +105,13 @@ void main_window_test::init()
 void main_window_test::cleanup()
 {
     window.reset();
-    tree = nullptr;
+    results_view = nullptr;
     verify_nothing_left(catcher);
 }
 
 void main_window_test::open_window(const lexicon::loaded_lexicon &loaded)
 {
-    test_support::open_main_window(window, tree, loaded);
+    test_support::open_main_window(window, results_view, loaded);
 }
 
 void main_window_test::search(const QString &query, const QString &category)
@@ -131,15 +131,15 @@ void main_window_test::click(const char *button)
 
 void main_window_test::double_click_row(int row)
 {
-    const QRect cell = tree->visualRect(tree->model()->index(row, 0));
+    const QRect cell = results_view->visualRect(results_view->model()->index(row, 0));
     QVERIFY(cell.isValid());
-    double_click(tree->viewport(), cell.center());
+    double_click(results_view->viewport(), cell.center());
 }
 
 QStringList main_window_test::headings() const
 {
     QStringList names;
-    const QAbstractItemModel *model = tree->model();
+    const QAbstractItemModel *model = results_view->model();
     for (int column = 0; column < model->columnCount(); ++column)
         names.push_back(model->headerData(column, Qt::Horizontal).toString());
     return names;
@@ -149,7 +149,7 @@ QStringList main_window_test::headings() const
 QStringList main_window_test::shown_rows() const
 {
     QStringList rows;
-    const QAbstractItemModel *model = tree->model();
+    const QAbstractItemModel *model = results_view->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         QStringList cells;
         for (int column = 0; column < model->columnCount(); ++column)
@@ -175,8 +175,8 @@ void main_window_test::starts_empty_with_nothing_focused()
 {
     QCOMPARE(window->windowTitle(), QStringLiteral("Ithkuil \u2194 English Morpheme Lookup"));
     QCOMPARE(window->size(), QSize(950, 650));
-    QCOMPARE(tree->model()->columnCount(), 0);
-    QCOMPARE(tree->model()->rowCount(), 0);
+    QCOMPARE(results_view->model()->columnCount(), 0);
+    QCOMPARE(results_view->model()->rowCount(), 0);
 
     auto *combo = control<QComboBox>(window.get(), "category_combo");
     QVERIFY(!combo->isEditable());
@@ -194,9 +194,9 @@ void main_window_test::starts_empty_with_nothing_focused()
     QVERIFY2(!focused || focused == window.get(), qPrintable(focused ? focused->objectName() : QString()));
 
     // Headings only, the table's own scrollbar, and no horizontal scrollbar however many columns there are.
-    QVERIFY(tree->verticalHeader()->isHidden());
-    QCOMPARE(tree->verticalScrollBar()->objectName(), QStringLiteral("scroll_y"));
-    QCOMPARE(tree->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(results_view->verticalHeader()->isHidden());
+    QCOMPARE(results_view->verticalScrollBar()->objectName(), QStringLiteral("scroll_y"));
+    QCOMPARE(results_view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 void main_window_test::fonts_draw_every_lexicon_letter()
@@ -204,8 +204,8 @@ void main_window_test::fonts_draw_every_lexicon_letter()
     search(QStringLiteral("-"), QStringLiteral("Roots"));
     const QString letters = QStringLiteral("čšžřţḑļňçẓČŠŽŘŢḐĻŇÇẒ’↔");
     const QList<QPair<const char *, QFont>> fonts {
-        {"table rows", tree->font()},
-        {"headings", tree->horizontalHeader()->font()},
+        {"table rows", results_view->font()},
+        {"headings", results_view->horizontalHeader()->font()},
         {"search label", control<QLabel>(window.get(), "search_label")->font()},
     };
     for (const auto &[where, font] : fonts) {
@@ -216,9 +216,9 @@ void main_window_test::fonts_draw_every_lexicon_letter()
                                .arg(QLatin1String(where), QFontInfo(font).family())
                                .arg(static_cast<uint>(letter), 4, 16, QLatin1Char('0'))));
     }
-    QCOMPARE(tree->font().pointSize(), 10);
-    QCOMPARE(tree->horizontalHeader()->font().pointSize(), 11);
-    QVERIFY(QFontInfo(tree->horizontalHeader()->font()).bold());
+    QCOMPARE(results_view->font().pointSize(), 10);
+    QCOMPARE(results_view->horizontalHeader()->font().pointSize(), 11);
+    QVERIFY(QFontInfo(results_view->horizontalHeader()->font()).bold());
 }
 
 void main_window_test::empty_query_shows_info_and_keeps_table_data()
@@ -244,11 +244,11 @@ void main_window_test::empty_query_shows_info_and_keeps_table()
 void main_window_test::no_results_keeps_headings()
 {
     search(QStringLiteral("-"), QStringLiteral("Roots"));
-    QCOMPARE(tree->model()->rowCount(), 3);
+    QCOMPARE(results_view->model()->rowCount(), 3);
 
     search(QStringLiteral("nothing like this"), QStringLiteral("Affixes"));
     expect_one_box(QStringLiteral("No results"), QStringLiteral("No entries found."));
-    QCOMPARE(tree->model()->rowCount(), 0);
+    QCOMPARE(results_view->model()->rowCount(), 0);
     QCOMPARE(headings(), roots_columns);
 
     // Each later box says its own message, whichever came before it.
@@ -264,7 +264,7 @@ void main_window_test::clear_empties_field_and_rows()
     pick_category(QStringLiteral("Affixes"));
     click("clear_btn");
     QCOMPARE(control<QLineEdit>(window.get(), "search_entry")->text(), QString());
-    QCOMPARE(tree->model()->rowCount(), 0);
+    QCOMPARE(results_view->model()->rowCount(), 0);
     QCOMPARE(headings(), roots_columns);
     QCOMPARE(control<QComboBox>(window.get(), "category_combo")->currentText(), QStringLiteral("Affixes"));
 }
@@ -306,22 +306,22 @@ void main_window_test::enter_and_category_change_start_nothing()
     QTest::keyClick(entry, Qt::Key_Enter);
     pick_category(QStringLiteral("Roots"));
     pick_category(QStringLiteral("Affixes"));
-    QCOMPARE(tree->model()->columnCount(), 0);
-    QCOMPARE(tree->model()->rowCount(), 0);
+    QCOMPARE(results_view->model()->columnCount(), 0);
+    QCOMPARE(results_view->model()->rowCount(), 0);
 }
 
 void main_window_test::invalid_pattern_changes_nothing()
 {
     search(QStringLiteral("-"), QStringLiteral("Roots"));
-    QTest::mouseClick(
-        tree->viewport(), Qt::LeftButton, {}, tree->visualRect(tree->model()->index(1, 0)).center());
+    QTest::mouseClick(results_view->viewport(), Qt::LeftButton, {},
+        results_view->visualRect(results_view->model()->index(1, 0)).center());
     const QStringList rows = shown_rows();
 
     cerr_capture errors;
     search(QStringLiteral("("), QStringLiteral("Roots"));
     QCOMPARE(shown_rows(), rows);
     QCOMPARE(headings(), roots_columns);
-    QCOMPARE(tree->currentIndex().row(), 1);
+    QCOMPARE(results_view->currentIndex().row(), 1);
     const QStringList lines = errors.str().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().startsWith(QLatin1String("search_entries: invalid search pattern")),
@@ -402,9 +402,9 @@ void main_window_test::double_click_off_the_rows()
 
     search(QStringLiteral("-"), QStringLiteral("Roots"));
     if (clicked_row >= 0) {
-        const QRect cell = tree->visualRect(tree->model()->index(clicked_row, 0));
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
-        QCOMPARE(tree->currentIndex().row(), clicked_row);
+        const QRect cell = results_view->visualRect(results_view->model()->index(clicked_row, 0));
+        QTest::mouseClick(results_view->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(results_view->currentIndex().row(), clicked_row);
     }
     if (then == QLatin1String("search"))
         search(QStringLiteral("-"), QStringLiteral("Roots"));
@@ -412,12 +412,12 @@ void main_window_test::double_click_off_the_rows()
         click("clear_btn");
 
     if (where == spot::empty_space) {
-        QWidget *viewport = tree->viewport();
+        QWidget *viewport = results_view->viewport();
         const QPoint below_rows(viewport->width() / 2, viewport->height() - 5);
-        QVERIFY(!tree->indexAt(below_rows).isValid());
+        QVERIFY(!results_view->indexAt(below_rows).isValid());
         double_click(viewport, below_rows);
     } else {
-        QWidget *viewport = tree->horizontalHeader()->viewport();
+        QWidget *viewport = results_view->horizontalHeader()->viewport();
         double_click(viewport, viewport->rect().center());
     }
 

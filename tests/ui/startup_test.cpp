@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-#include "lexicon/load.h"
-#include "lexicon/search.h"
+#include "lexicon/reading/load.h"
+#include "lexicon/search/search.h"
 #include "tests/support/startup_fixtures.h"
 #include "tests/support/ui_test_support.h"
 #include "ui/startup.h"

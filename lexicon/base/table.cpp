@@ -1,0 +1,121 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "lexicon/base/table.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace lexicon {
+
+namespace {
+
+    std::string_view slice(std::string_view text, const std::vector<std::uint32_t> &ends, std::size_t row)
+    {
+        const std::uint32_t begin = row == 0 ? 0 : ends[row - 1];
+        return text.substr(begin, ends[row] - begin);
+    }
+
+} // namespace
+
+std::string_view cell_text(const lexicon_table &table, std::size_t row, std::size_t column)
+{
+    const column_cells &cells = table.cells[column];
+    return slice(cells.text, cells.ends, row);
+}
+
+std::string_view lowercased_column_text(const column_cells &cells)
+{
+    // An empty lowercased with a non-empty text can only be the shared form: lowercasing keeps text
+    // non-empty.
+    return cells.lowercased.empty() ? std::string_view(cells.text) : std::string_view(cells.lowercased);
+}
+
+const std::vector<std::uint32_t> &lowercased_column_ends(const column_cells &cells)
+{
+    return cells.lowercased_ends.empty() ? cells.ends : cells.lowercased_ends;
+}
+
+std::string_view lowercased_text(const lexicon_table &table, std::size_t row, std::size_t column)
+{
+    const column_cells &cells = table.cells[column];
+    return slice(lowercased_column_text(cells), lowercased_column_ends(cells), row);
+}
+
+table_view whole_table(const lexicon_table &table)
+{
+    table_view view;
+    view.columns = table.columns;
+    table_view::part part {&table, {}};
+    part.column_of.resize(table.columns.size());
+    std::iota(part.column_of.begin(), part.column_of.end(), std::size_t {0});
+    view.parts.push_back(std::move(part));
+    view.rows.resize(table.row_count);
+    std::iota(view.rows.begin(), view.rows.end(), std::uint32_t {0});
+    return view;
+}
+
+table_view combined_table(const lexicon_table &roots_df, const lexicon_table &affixes_df)
+{
+    table_view view = whole_table(roots_df);
+    for (const std::string &name : affixes_df.columns) {
+        if (std::find(view.columns.begin(), view.columns.end(), name) == view.columns.end())
+            view.columns.push_back(name);
+    }
+    view.parts[0].column_of.resize(view.columns.size(), table_view::npos);
+
+    table_view::part affixes {&affixes_df, {}};
+    for (const std::string &name : view.columns) {
+        const auto found = std::find(affixes_df.columns.begin(), affixes_df.columns.end(), name);
+        affixes.column_of.push_back(found == affixes_df.columns.end()
+                ? table_view::npos
+                : static_cast<std::size_t>(found - affixes_df.columns.begin()));
+    }
+    view.parts.push_back(std::move(affixes));
+
+    const auto total = static_cast<std::uint32_t>(roots_df.row_count + affixes_df.row_count);
+    view.rows.resize(total);
+    std::iota(view.rows.begin(), view.rows.end(), std::uint32_t {0});
+    return view;
+}
+
+part_row locate_row(const table_view &view, std::uint32_t view_row)
+{
+    std::size_t row = view_row;
+    for (std::size_t p = 0; p + 1 < view.parts.size(); ++p) {
+        if (row < view.parts[p].table->row_count)
+            return {p, row};
+        row -= view.parts[p].table->row_count;
+    }
+    return {view.parts.size() - 1, row};
+}
+
+namespace {
+
+    template <typename Read>
+    std::string_view view_cell(const table_view &view, std::size_t i, std::size_t column, Read read)
+    {
+        const part_row where = locate_row(view, view.rows[i]);
+        const table_view::part &part = view.parts[where.part];
+        const std::size_t source_column = part.column_of[column];
+        if (source_column == table_view::npos)
+            return {};
+        return read(*part.table, where.row, source_column);
+    }
+
+} // namespace
+
+std::string_view cell_text(const table_view &view, std::size_t i, std::size_t column)
+{
+    return view_cell(view, i, column, [](const lexicon_table &table, std::size_t row, std::size_t source) {
+        return cell_text(table, row, source);
+    });
+}
+
+std::string_view lowercased_text(const table_view &view, std::size_t i, std::size_t column)
+{
+    return view_cell(view, i, column, [](const lexicon_table &table, std::size_t row, std::size_t source) {
+        return lowercased_text(table, row, source);
+    });
+}
+
+} // namespace lexicon
