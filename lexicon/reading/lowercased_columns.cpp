@@ -150,7 +150,7 @@ namespace {
         std::size_t column_number;
         lowercase_table &table;
         byte_buffer out;
-        std::vector<std::uint32_t> out_ends;
+        row_ends out_ends;
         std::size_t in = 0; ///< next byte of cells.text to lowercase
         std::size_t at = 0; ///< where it goes in out
         std::size_t ends_done = 0; ///< rows whose end out_ends holds, once it is in use

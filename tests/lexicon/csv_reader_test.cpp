@@ -322,9 +322,9 @@ TEST(parse_csv, stores_cells_column_by_column)
     const lexicon::lexicon_table table = lexicon::parse_csv("A,B\nxy,\n,z\nw,\"q\"\"\"\n", "roots.csv");
     ASSERT_EQ(table.cells.size(), 2u);
     EXPECT_EQ(table.cells[0].text, "xyw");
-    EXPECT_EQ(table.cells[0].ends, (std::vector<std::uint32_t> {2, 2, 3}));
+    EXPECT_EQ(table.cells[0].ends, (lexicon::row_ends {2, 2, 3}));
     EXPECT_EQ(table.cells[1].text, "zq\"");
-    EXPECT_EQ(table.cells[1].ends, (std::vector<std::uint32_t> {0, 1, 3}));
+    EXPECT_EQ(table.cells[1].ends, (lexicon::row_ends {0, 1, 3}));
 }
 
 // The error line of reading path as roots.csv.
