@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace lexicon {
@@ -36,6 +38,15 @@ template <typename T> struct large_block_allocator
     T *allocate(std::size_t n) { return static_cast<T *>(allocate_block(n * sizeof(T))); }
 
     void deallocate(T *p, std::size_t n) noexcept { free_block(p, n * sizeof(T)); }
+
+    /// Elements that resize adds are left unset, as byte_buffer's bytes: row ends are written once,
+    /// by the threads that read their rows, and zeroing them first made one thread touch all their pages.
+    template <typename U> void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
+
+    template <typename U, typename... Args> void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
 
     template <typename U> bool operator==(const large_block_allocator<U> &) const noexcept { return true; }
 };
