@@ -300,12 +300,13 @@ TEST(read_in_parts, reads_what_the_whole_text_reads_or_leaves_it_to_the_reading_
             for (const std::size_t piece : {1, 3, 64}) {
                 const std::optional<lexicon::lexicon_table> table =
                     lexicon::read_in_parts(lexicon::memory_source(c.input), "roots.csv", parts, piece);
-                if (table)
+                if (table) {
                     EXPECT_EQ(outcome_text(table->columns, rows_of(*table)), whole)
                         << c.name << " in " << parts << " parts, pieces of " << piece;
-                else
+                } else {
                     EXPECT_TRUE(has_a_line_feed_in_quotes(c.input))
                         << c.name << " in " << parts << " parts, pieces of " << piece;
+                }
             }
         }
     }

@@ -120,8 +120,9 @@ TEST(table_buffers, large_ones_start_on_a_huge_page_and_keep_their_bytes_as_they
         text.data()[size - 1] = 'z';
         EXPECT_EQ(std::string_view(text).substr(0, 2), "ab") << size;
         EXPECT_EQ(text.data()[size - 1], 'z') << size;
-        if (size >= huge_page)
+        if (size >= huge_page) {
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(text.data()) % huge_page, 0u) << size;
+        }
         EXPECT_GT(size, before);
     }
     lexicon::byte_buffer copy = text;
