@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/startup.h"
 
+#include "lexicon/search/search.h"
 #include "ui/message_boxes.h"
 
 #include <exception>
@@ -14,7 +15,8 @@ start_result load_at_start(const std::filesystem::path &folder)
 {
     lexicon::load_result loaded;
     try {
-        loaded = lexicon::load_lexicon(folder);
+        // Only the columns a search compares are lowercased: the others would be copies never read.
+        loaded = lexicon::load_lexicon(folder, true, lexicon::may_be_searched);
     } catch (const std::exception &error) {
         std::cerr << error.what() << std::endl;
         return {std::nullopt, exit_lexicon_unreadable};

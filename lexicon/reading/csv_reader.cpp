@@ -60,10 +60,11 @@ namespace {
     }
 
     // The lowercased copies are part of reading a file: a column too large for them fails the load.
-    void lowercase_all_columns(lexicon_table &table, std::string_view name, unsigned threads = 1)
+    void lowercase_all_columns(
+        lexicon_table &table, std::string_view name, unsigned threads = 1, const column_choice &chosen = {})
     {
         try {
-            lowercase_columns(table, threads);
+            lowercase_columns(table, threads, chosen);
         } catch (const std::length_error &error) {
             throw_csv_error(name, error.what());
         }
@@ -200,8 +201,8 @@ namespace {
 
 } // namespace
 
-lexicon_table read_csv_file(
-    const std::filesystem::path &path, std::string_view name, const read_hooks &hooks, bool lowercase)
+lexicon_table read_csv_file(const std::filesystem::path &path, std::string_view name, const read_hooks &hooks,
+    bool lowercase, const column_choice &lowercased)
 {
     unsigned threads = 1;
     lexicon_table table = read_file(path, name, hooks, nullptr, threads);
@@ -210,7 +211,7 @@ lexicon_table read_csv_file(
     // The columns are then lowercased on the threads that read them: that took an eighth of a 110 MB
     // load on two.
     if (lowercase)
-        lowercase_all_columns(table, name, threads);
+        lowercase_all_columns(table, name, threads, lowercased);
     return table;
 }
 
