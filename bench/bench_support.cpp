@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "bench/bench_support.h"
 
+#include "lexicon/search/search.h"
+
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -187,7 +189,7 @@ generated_lexicon bench_lexicon(bool bom_crlf)
 
 lexicon::loaded_lexicon load_or_exit(const generated_lexicon &lexicon)
 {
-    auto result = lexicon::load_lexicon(lexicon.folder);
+    auto result = lexicon::load_lexicon(lexicon.folder, true, lexicon::may_be_searched);
     if (!result.tables) {
         std::fprintf(stderr, "%s: %s\n", lexicon.folder.c_str(), result.failure.message.c_str());
         std::exit(1);

@@ -1,9 +1,11 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-// Start-up loading of the benchmark lexicon, in MB/s of wall time (a large file is read on two threads).
+// Start-up loading of the benchmark lexicon as the window loads it, in MB/s of wall time (a large file is
+// read in parts at once).
 // peak_rss_MB is this process's high-water mark so far, which later loads share with earlier ones;
 // load_peak gives the fresh-process figure.
 #include "bench/bench_support.h"
+#include "lexicon/search/search.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +16,7 @@ void bench_load(benchmark::State &state, const lexicon_bench::generated_lexicon 
     const auto file_bytes = lexicon.roots_bytes + lexicon.affixes_bytes;
     std::size_t rows = 0;
     for (auto _ : state) {
-        auto result = lexicon::load_lexicon(lexicon.folder);
+        auto result = lexicon::load_lexicon(lexicon.folder, true, lexicon::may_be_searched);
         if (!result.tables) {
             state.SkipWithError(result.failure.message.c_str());
             return;

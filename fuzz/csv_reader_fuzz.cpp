@@ -7,6 +7,9 @@
 #include "lexicon/base/table.h"
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/reading/csv_reader_testing.h"
+#include "lexicon/reading/lowercased_columns.h"
+#include "lexicon/reading/parts_reader.h"
+#include "lexicon/reading/text_source.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +34,7 @@ void check(bool ok, const char *what, std::size_t row = 0, std::size_t column = 
         fail(what, row, column);
 }
 
-void check_offsets(std::string_view text, const std::vector<std::uint32_t> &ends, std::size_t row_count,
+void check_offsets(std::string_view text, const lexicon::row_ends &ends, std::size_t row_count,
     std::size_t column, const char *which)
 {
     check(ends.size() == row_count, which, row_count, column);
@@ -43,7 +46,7 @@ void check_offsets(std::string_view text, const std::vector<std::uint32_t> &ends
     check(previous == text.size(), which, row_count, column);
 }
 
-std::string_view slice(std::string_view text, const std::vector<std::uint32_t> &ends, std::size_t row)
+std::string_view slice(std::string_view text, const lexicon::row_ends &ends, std::size_t row)
 {
     const std::uint32_t begin = row == 0 ? 0 : ends[row - 1];
     return text.substr(begin, ends[row] - begin);
@@ -232,6 +235,31 @@ void compare_in_pieces(
     }
 }
 
+// Reading in parts at once must give what reading the whole text gives, or nothing; a faulty text
+// always nothing, for the reading in order to word its fault.
+void compare_in_parts(std::string_view text, const lexicon::lexicon_table *whole)
+{
+    // The last but one byte picks the number of parts and the piece size.
+    const auto pick = text.size() < 2 ? 0u : static_cast<unsigned char>(text[text.size() - 2]);
+    const unsigned parts = 2 + pick % 7;
+    const std::size_t piece = 1 + (pick >> 3);
+    std::optional<lexicon::lexicon_table> table =
+        lexicon::read_in_parts(lexicon::memory_source(text), "fuzz.csv", parts, piece);
+    if (!table)
+        return;
+    check(whole != nullptr, "reading in parts accepted what the whole text fails", parts);
+    lexicon::lowercase_columns(*table);
+    check(table->columns == whole->columns, "reading in parts gave other columns", parts);
+    check(table->row_count == whole->row_count, "reading in parts gave another row count", parts);
+    for (std::size_t c = 0; c < table->cells.size(); ++c) {
+        const lexicon::column_cells &a = table->cells[c];
+        const lexicon::column_cells &b = whole->cells[c];
+        check(a.text == b.text && a.ends == b.ends && a.lowercased == b.lowercased
+                && a.lowercased_ends == b.lowercased_ends,
+            "reading in parts gave other cells", parts, c);
+    }
+}
+
 // Rows handed over a batch at a time must be the rows of the whole text, in order, each batch of
 // well-formed text, and a faulty text the same error: batches that end at every few bytes, in the middle
 // of pieces or at their edges, and after a quoted field cut by a piece's end.
@@ -291,10 +319,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(!naive, "parse_csv rejected text the naive reader accepts");
         compare_in_pieces(text, nullptr, error.what());
         compare_in_batches(text, nullptr, error.what());
+        compare_in_parts(text, nullptr);
         return 0;
     }
     compare_in_pieces(text, &table, {});
     compare_in_batches(text, &table, {});
+    compare_in_parts(text, &table);
     check(encoding_ok, "parse_csv accepted invalid UTF-8 or a NUL byte");
     check(naive.has_value(), "parse_csv accepted text the naive reader rejects");
     check_table(table);

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 
+#include <future>
+#include <utility>
+
 int main(int argc, char *argv[])
 {
     // First, since the start-up "Error" box needs it; it takes only the toolkit's own arguments.
@@ -15,10 +18,16 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral(LOOKUP_APP_ID));
     QCoreApplication::setApplicationName(QStringLiteral("ithkuil-lookup"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LOOKUP_VERSION));
-    const ui::start_result started = ui::load_at_start(".");
+    // The lexicon is read while the window is built, which does not read it: the window showed 17 ms
+    // sooner so (medians of 21 starts over 110 MB). Begun before the toolkit instead, the read and the
+    // toolkit's start slowed each other down, and the window showed later than with neither overlapped.
+    std::future<lexicon::load_result> loading = ui::start_loading(".");
+    lexicon::loaded_lexicon tables;
+    ui::main_window root(tables);
+    ui::start_result started = ui::finish_loading(loading);
     if (!started.tables)
         return started.exit_status;
-    ui::main_window root(*started.tables);
+    tables = std::move(*started.tables);
     root.show();
     return app.exec();
 }

@@ -24,7 +24,8 @@ class QTableView;
 namespace ui {
 
 // The one main window: the search bar along the top and the results table below it. It reads the
-// loaded tables, which must outlive it.
+// loaded tables, which must outlive it, only to search them: they may be put in place once it is built,
+// before it is shown.
 class main_window : public QWidget
 {
     Q_OBJECT

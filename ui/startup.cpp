@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/startup.h"
 
+#include "lexicon/search/search.h"
 #include "ui/message_boxes.h"
 
 #include <exception>
@@ -10,11 +11,19 @@
 
 namespace ui {
 
-start_result load_at_start(const std::filesystem::path &folder)
+std::future<lexicon::load_result> start_loading(std::filesystem::path folder)
+{
+    return std::async(std::launch::async | std::launch::deferred, [folder = std::move(folder)] {
+        // Only the columns a search compares are lowercased: the others would be copies never read.
+        return lexicon::load_lexicon(folder, true, lexicon::may_be_searched);
+    });
+}
+
+start_result finish_loading(std::future<lexicon::load_result> &loading)
 {
     lexicon::load_result loaded;
     try {
-        loaded = lexicon::load_lexicon(folder);
+        loaded = loading.get();
     } catch (const std::exception &error) {
         std::cerr << error.what() << std::endl;
         return {std::nullopt, exit_lexicon_unreadable};
@@ -27,6 +36,12 @@ start_result load_at_start(const std::filesystem::path &folder)
     }
     std::cerr << loaded.failure.message << std::endl;
     return {std::nullopt, loaded.failure.missing_file ? exit_lexicon_missing : exit_lexicon_unreadable};
+}
+
+start_result load_at_start(const std::filesystem::path &folder)
+{
+    std::future<lexicon::load_result> loading = start_loading(folder);
+    return finish_loading(loading);
 }
 
 } // namespace ui

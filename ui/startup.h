@@ -5,6 +5,7 @@
 #include "lexicon/reading/load.h"
 
 #include <filesystem>
+#include <future>
 #include <optional>
 
 namespace ui {
@@ -20,9 +21,17 @@ struct start_result
     int exit_status = 0; ///< what the program should end with when tables is empty
 };
 
-// Start-up loading from folder, before any window exists. A missing lexicon file is shown in the
-// "Error" box (no window behind it) and then named on the standard error stream; any other failure is
-// one line on the standard error stream and no box. Needs a QApplication for the box.
+// Starts reading the lexicon from folder on a thread of its own (or, where no thread can be had, when
+// it is waited for), so that the toolkit can start and the window be built meanwhile. Nothing is shown
+// or printed until finish_loading.
+std::future<lexicon::load_result> start_loading(std::filesystem::path folder);
+
+// Waits for the read and reports how it ended, before any window is shown. A missing lexicon file is
+// shown in the "Error" box (no window behind it) and then named on the standard error stream; any
+// other failure is one line on the standard error stream and no box. Needs a QApplication for the box.
+start_result finish_loading(std::future<lexicon::load_result> &loading);
+
+// start_loading and finish_loading, one after the other.
 start_result load_at_start(const std::filesystem::path &folder);
 
 } // namespace ui

@@ -48,7 +48,7 @@ void byte_buffer::reserve(std::size_t capacity)
         return;
     // Fresh memory straight from the allocator: a large block comes as untouched pages, which the
     // kernel zeroes as they are first written and never before.
-    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    std::unique_ptr<char[], block_deleter> grown(static_cast<char *>(allocate_block(capacity)), {capacity});
     if (size_ > 0)
         std::memcpy(grown.get(), bytes_.get(), size_);
     bytes_ = std::move(grown);

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lexicon/base/huge_pages.h"
+
 #include <cstddef>
 #include <memory>
 #include <string_view>
@@ -49,7 +51,7 @@ public:
     friend bool operator==(const byte_buffer &a, std::string_view b) { return std::string_view(a) == b; }
 
 private:
-    std::unique_ptr<char[]> bytes_;
+    std::unique_ptr<char[], block_deleter> bytes_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };

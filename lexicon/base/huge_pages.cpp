@@ -4,10 +4,40 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace lexicon {
+
+namespace {
+
+    constexpr std::size_t huge_page_bytes = std::size_t {2} << 20;
+
+    std::size_t whole_huge_pages(std::size_t n)
+    {
+        return (n + huge_page_bytes - 1) & ~(huge_page_bytes - 1);
+    }
+
+} // namespace
+
+void *allocate_block(std::size_t n)
+{
+    if (n < huge_page_bytes)
+        return ::operator new(n);
+    const std::size_t bytes = whole_huge_pages(n);
+    void *block = ::operator new (bytes, std::align_val_t {huge_page_bytes});
+    ::madvise(block, bytes, MADV_HUGEPAGE);
+    return block;
+}
+
+void free_block(void *p, std::size_t n) noexcept
+{
+    if (n < huge_page_bytes)
+        ::operator delete(p);
+    else
+        ::operator delete (p, std::align_val_t {huge_page_bytes});
+}
 
 // A fresh buffer's pages fault in one at a time, and on a virtual machine each fault is dear: a 110 MB
 // load spent a third of its time in page faults. Transparent huge pages fault in 2 MiB at once; the

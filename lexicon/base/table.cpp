@@ -9,7 +9,7 @@ namespace lexicon {
 
 namespace {
 
-    std::string_view slice(std::string_view text, const std::vector<std::uint32_t> &ends, std::size_t row)
+    std::string_view slice(std::string_view text, const row_ends &ends, std::size_t row)
     {
         const std::uint32_t begin = row == 0 ? 0 : ends[row - 1];
         return text.substr(begin, ends[row] - begin);
@@ -30,7 +30,7 @@ std::string_view lowercased_column_text(const column_cells &cells)
     return cells.lowercased.empty() ? std::string_view(cells.text) : std::string_view(cells.lowercased);
 }
 
-const std::vector<std::uint32_t> &lowercased_column_ends(const column_cells &cells)
+const row_ends &lowercased_column_ends(const column_cells &cells)
 {
     return cells.lowercased_ends.empty() ? cells.ends : cells.lowercased_ends;
 }

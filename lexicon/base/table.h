@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lexicon/base/byte_buffer.h"
+#include "lexicon/base/huge_pages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,17 +13,20 @@
 
 namespace lexicon {
 
+/// Where each row's cell ends in a column's text, as large as the text is in rows.
+using row_ends = std::vector<std::uint32_t, large_block_allocator<std::uint32_t>>;
+
 /// One column of a loaded file, stored column by column so that a search walks one contiguous buffer.
 /// A missing cell (an empty field) is the empty text: it shows as nothing and is searched as "".
 struct column_cells
 {
     byte_buffer text; ///< every row's cell, back to back, as written in the file (quotes undone)
-    std::vector<std::uint32_t> ends; ///< ends[r] is where row r's cell ends in text; it starts at ends[r - 1]
+    row_ends ends; ///< ends[r] is where row r's cell ends in text; it starts at ends[r - 1]
     /// Every row's cell lowercased (see to_lowercase), back to back; left empty when that is text itself,
     /// as for a column without capitals. Read it through lowercased_column_text.
     byte_buffer lowercased;
     /// As ends, for lowercased; left empty when they are ends. Read them through lowercased_column_ends.
-    std::vector<std::uint32_t> lowercased_ends;
+    row_ends lowercased_ends;
 };
 
 /// A column's lowercased cells, back to back: its lowercased member, or text where lowercasing changes
@@ -30,7 +34,7 @@ struct column_cells
 std::string_view lowercased_column_text(const column_cells &cells);
 
 /// The row ends of lowercased_column_text: lowercased_ends, or ends where no cell changes its length.
-const std::vector<std::uint32_t> &lowercased_column_ends(const column_cells &cells);
+const row_ends &lowercased_column_ends(const column_cells &cells);
 
 /// A lexicon table read from one file. Never changed once loaded.
 struct lexicon_table

@@ -5,12 +5,14 @@
 #include "lexicon/reading/csv_reader_testing.h"
 #include "lexicon/reading/csv_table.h"
 #include "lexicon/reading/lowercased_columns.h"
+#include "lexicon/reading/parts_reader.h"
 #include "lexicon/reading/text_check.h"
 #include "lexicon/reading/text_source.h"
 #include "lexicon/reading/text_window.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <system_error>
@@ -58,10 +60,11 @@ namespace {
     }
 
     // The lowercased copies are part of reading a file: a column too large for them fails the load.
-    void lowercase_all_columns(lexicon_table &table, std::string_view name, unsigned threads = 1)
+    void lowercase_all_columns(
+        lexicon_table &table, std::string_view name, unsigned threads = 1, const column_choice &chosen = {})
     {
         try {
-            lowercase_columns(table, threads);
+            lowercase_columns(table, threads, chosen);
         } catch (const std::length_error &error) {
             throw_csv_error(name, error.what());
         }
@@ -149,7 +152,7 @@ namespace {
 
     // Reads the file at path; its rows are kept, or handed over in batches where batches is set.
     lexicon_table read_file(const std::filesystem::path &path, std::string_view name, const read_hooks &hooks,
-        const batching *batches, bool &two_threads)
+        const batching *batches, unsigned &threads)
     {
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
@@ -165,13 +168,27 @@ namespace {
             struct stat now;
             return regular && ::fstat(fd, &now) == 0 && !same_file_state(opened, now);
         };
+        // A piece of 1 MiB stays in the cache between the read, the check and the parse.
+        constexpr std::size_t piece = std::size_t {1} << 20;
+        // A large file is read in parts at once where it can be; batches are read in order, since their
+        // reader keeps only a few rows.
+        const unsigned parts = regular && !batches ? parts_for(source.size_hint) : 1;
+        if (parts > 1) {
+            if (std::optional<lexicon_table> table =
+                    read_in_parts(source, name, parts, std::size_t {64} << 10)) {
+                if (changed())
+                    fail_changed(name);
+                threads = parts;
+                return std::move(*table);
+            }
+        }
         // Below a few megabytes a second thread saves less than it costs to start.
-        two_threads =
+        const bool two_threads =
             regular && source.size_hint >= two_thread_min && std::thread::hardware_concurrency() >= 2;
+        threads = two_threads ? 2 : 1;
         lexicon_table table;
         try {
-            // A piece of 1 MiB stays in the cache between the read, the check and the parse.
-            table = read_text(source, name, std::size_t {1} << 20, two_threads, batches);
+            table = read_text(source, name, piece, two_threads, batches);
         } catch (const csv_error &) {
             if (changed())
                 fail_changed(name);
@@ -184,16 +201,17 @@ namespace {
 
 } // namespace
 
-lexicon_table read_csv_file(
-    const std::filesystem::path &path, std::string_view name, const read_hooks &hooks, bool lowercase)
+lexicon_table read_csv_file(const std::filesystem::path &path, std::string_view name, const read_hooks &hooks,
+    bool lowercase, const column_choice &lowercased)
 {
-    bool two_threads = false;
-    lexicon_table table = read_file(path, name, hooks, nullptr, two_threads);
+    unsigned threads = 1;
+    lexicon_table table = read_file(path, name, hooks, nullptr, threads);
     if (hooks.text_read)
         hooks.text_read();
-    // The columns are then lowercased on both threads: that took an eighth of a 110 MB load.
+    // The columns are then lowercased on the threads that read them: that took an eighth of a 110 MB
+    // load on two.
     if (lowercase)
-        lowercase_all_columns(table, name, two_threads ? 2 : 1);
+        lowercase_all_columns(table, name, threads, lowercased);
     return table;
 }
 
@@ -201,8 +219,8 @@ lexicon_table read_csv_file_in_batches(const std::filesystem::path &path, std::s
     std::size_t batch_bytes, const std::function<void(lexicon_table &)> &on_batch, const read_hooks &hooks)
 {
     const batching batches {batch_bytes, on_batch, {}};
-    bool two_threads = false;
-    return read_file(path, name, hooks, &batches, two_threads);
+    unsigned threads = 1;
+    return read_file(path, name, hooks, &batches, threads);
 }
 
 lexicon_table parse_csv_in_batches(std::string_view text, std::string_view name, std::size_t piece_size,

@@ -4,6 +4,7 @@
 
 #include "lexicon/base/table.h"
 #include "lexicon/reading/csv_error.h"
+#include "lexicon/reading/lowercased_columns.h"
 
 #include <filesystem>
 #include <functional>
@@ -62,9 +63,9 @@ struct read_hooks
 ///
 /// Without lowercase, no column is lowercased: lowercased_column_text gives each column's own text until the
 /// caller lowercases the columns it searches (lowercase_column), which then fails only for a column of more
-/// than 4 GiB.
+/// than 4 GiB. With it, the columns that lowercased picks are lowercased, every column where it is empty.
 lexicon_table read_csv_file(const std::filesystem::path &path, std::string_view name,
-    const read_hooks &hooks = {}, bool lowercase = true);
+    const read_hooks &hooks = {}, bool lowercase = true, const column_choice &lowercased = {});
 
 /// read_csv_file without keeping the rows: they are handed to on_batch a batch at a time, as read (no
 /// column lowercased), each batch ending after the record that passes batch_bytes of text. The table

@@ -15,28 +15,25 @@ namespace {
 
     constexpr std::size_t max_offset = std::numeric_limits<std::uint32_t>::max();
 
-    // Column names as written, except that an empty one becomes "Column N" and a repeat gets " (2)",
-    // " (3)"... A generated name never takes a name written elsewhere in the header, so no column hides
-    // another and every name that was unique as written stays as written.
-    std::vector<std::string> unique_names(std::vector<std::string> written)
-    {
-        const std::unordered_set<std::string> reserved(written.begin(), written.end());
-        std::unordered_set<std::string> used;
-        for (std::size_t i = 0; i < written.size(); ++i) {
-            std::string &name = written[i];
-            if (!name.empty() && used.insert(name).second)
-                continue;
-            const std::string base = name.empty() ? "Column " + std::to_string(i + 1) : name;
-            std::string candidate = base;
-            for (std::size_t k = 2; used.contains(candidate) || reserved.contains(candidate); ++k)
-                candidate = base + " (" + std::to_string(k) + ")";
-            used.insert(candidate);
-            name = std::move(candidate);
-        }
-        return written;
-    }
-
 } // namespace
+
+std::vector<std::string> unique_names(std::vector<std::string> written)
+{
+    const std::unordered_set<std::string> reserved(written.begin(), written.end());
+    std::unordered_set<std::string> used;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        std::string &name = written[i];
+        if (!name.empty() && used.insert(name).second)
+            continue;
+        const std::string base = name.empty() ? "Column " + std::to_string(i + 1) : name;
+        std::string candidate = base;
+        for (std::size_t k = 2; used.contains(candidate) || reserved.contains(candidate); ++k)
+            candidate = base + " (" + std::to_string(k) + ")";
+        used.insert(candidate);
+        name = std::move(candidate);
+    }
+    return written;
+}
 
 void csv_table_builder::reserve_from_sample(lexicon_table &table, const std::vector<column_writer> &writers,
     std::size_t body_start, std::size_t until)

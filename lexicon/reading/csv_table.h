@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct batching
     /// the batch's reader may count on well-formed UTF-8.
     std::function<void(std::size_t)> checked_up_to;
 };
+
+// Column names as written, except that an empty one becomes "Column N" and a repeat gets " (2)",
+// " (3)"... A generated name never takes a name written elsewhere in the header, so no column hides
+// another and every name that was unique as written stays as written.
+std::vector<std::string> unique_names(std::vector<std::string> written);
 
 // A thread that is waited for where it goes out of scope.
 struct joining_thread

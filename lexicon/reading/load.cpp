@@ -23,12 +23,12 @@ namespace {
 
     // Reads one lexicon file into table, or fills failure and returns false.
     bool read_lexicon_file(const std::filesystem::path &folder, const char *file_name, lexicon_table &table,
-        load_failure &failure, bool lowercase, const read_hooks &hooks = {})
+        load_failure &failure, bool lowercase, const column_choice &lowercased, const read_hooks &hooks = {})
     {
         const std::filesystem::path path = folder / file_name;
         if (!is_missing(path)) {
             try {
-                table = read_csv_file(path, file_name, hooks, lowercase);
+                table = read_csv_file(path, file_name, hooks, lowercase, lowercased);
                 return true;
             } catch (const csv_error &error) {
                 // The file may have gone between the check and the open; that is still a missing file.
@@ -44,7 +44,7 @@ namespace {
 
 } // namespace
 
-load_result load_lexicon(const std::filesystem::path &folder, bool lowercase)
+load_result load_lexicon(const std::filesystem::path &folder, bool lowercase, const column_choice &lowercased)
 {
     load_result result;
     loaded_lexicon tables;
@@ -57,11 +57,11 @@ load_result load_lexicon(const std::filesystem::path &folder, bool lowercase)
     roots_hooks.text_read = [&] {
         affixes_read = std::async(std::launch::async | std::launch::deferred, [&] {
             return read_lexicon_file(
-                folder, affixes_file_name, tables.affixes_df, affixes_failure, lowercase);
+                folder, affixes_file_name, tables.affixes_df, affixes_failure, lowercase, lowercased);
         });
     };
-    const bool roots_read =
-        read_lexicon_file(folder, roots_file_name, tables.roots_df, result.failure, lowercase, roots_hooks);
+    const bool roots_read = read_lexicon_file(
+        folder, roots_file_name, tables.roots_df, result.failure, lowercase, lowercased, roots_hooks);
     const bool affixes_were_read = affixes_read.valid() && affixes_read.get();
     if (!roots_read)
         return result;

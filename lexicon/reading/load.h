@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lexicon/base/table.h"
+#include "lexicon/reading/lowercased_columns.h"
 
 #include <filesystem>
 #include <optional>
@@ -35,7 +36,8 @@ struct load_result
 /// roots.csv has been read without a fault: when roots.csv is missing or broken it is never opened. A folder
 /// named like a lexicon file, or a file that cannot be read, is a read failure, not a missing file.
 /// Without lowercase the columns are read as read_csv_file reads them without it: the caller lowercases
-/// the ones it searches.
-load_result load_lexicon(const std::filesystem::path &folder, bool lowercase = true);
+/// the ones it searches. With it, those that lowercased picks, every column where it is empty.
+load_result load_lexicon(
+    const std::filesystem::path &folder, bool lowercase = true, const column_choice &lowercased = {});
 
 } // namespace lexicon

@@ -150,7 +150,7 @@ namespace {
         std::size_t column_number;
         lowercase_table &table;
         byte_buffer out;
-        std::vector<std::uint32_t> out_ends;
+        row_ends out_ends;
         std::size_t in = 0; ///< next byte of cells.text to lowercase
         std::size_t at = 0; ///< where it goes in out
         std::size_t ends_done = 0; ///< rows whose end out_ends holds, once it is in use
@@ -260,22 +260,24 @@ void lowercase_column(column_cells &cells, std::size_t column_number)
     cells.lowercased_ends = std::move(lowercaser.out_ends);
 }
 
-void lowercase_columns(lexicon_table &table, unsigned threads)
+void lowercase_columns(lexicon_table &table, unsigned threads, const column_choice &chosen)
 {
-    const std::size_t count = table.cells.size();
+    std::vector<std::size_t> order;
+    for (std::size_t c = 0; c < table.cells.size(); ++c)
+        if (!chosen || chosen(table.columns, c))
+            order.push_back(c);
+    const std::size_t count = order.size();
     if (threads <= 1 || count <= 1) {
-        for (std::size_t c = 0; c < count; ++c)
+        for (const std::size_t c : order)
             lowercase_column(table.cells[c], c + 1);
         return;
     }
     // The largest columns first, so that the threads end at about the same time.
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), std::size_t {0});
     std::stable_sort(order.begin(), order.end(), [&table](std::size_t a, std::size_t b) {
         return table.cells[a].text.size() > table.cells[b].text.size();
     });
     std::atomic<std::size_t> next {0};
-    std::vector<std::exception_ptr> errors(count);
+    std::vector<std::exception_ptr> errors(table.cells.size());
     const auto lowercase_the_next = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < count;) {
             const std::size_t c = order[i];

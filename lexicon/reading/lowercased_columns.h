@@ -4,6 +4,11 @@
 
 #include "lexicon/base/table.h"
 
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace lexicon {
 
 /// Fills lowercased and lowercased_ends of a column from its text and ends: every cell lowercased on its own,
@@ -13,8 +18,12 @@ namespace lexicon {
 /// column_number N, when the lowercased text would not fit the 32-bit row ends.
 void lowercase_column(column_cells &cells, std::size_t column_number);
 
-/// lowercase_column for every column of table, numbered from 1, on up to threads threads (a column each at a
-/// time). Where several columns fail, the error is the first column's, as on one thread.
-void lowercase_columns(lexicon_table &table, unsigned threads = 1);
+/// Which columns of a table to lowercase, by the table's column names and a column's index.
+using column_choice = std::function<bool(const std::vector<std::string> &columns, std::size_t column)>;
+
+/// lowercase_column for every column of table, numbered from 1, or those that chosen picks where it is set,
+/// on up to threads threads (a column each at a time). Where several columns fail, the error is the first
+/// column's, as on one thread. A column left out keeps its own text as its lowercased one.
+void lowercase_columns(lexicon_table &table, unsigned threads = 1, const column_choice &chosen = {});
 
 } // namespace lexicon

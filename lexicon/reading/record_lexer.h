@@ -206,6 +206,9 @@ struct record_lexer
     std::vector<quoted_field> quoted {}; ///< the record's quoted fields
     std::size_t quoted_width = std::numeric_limits<std::size_t>::max(); ///< the header's width
     const char *record_start = nullptr; ///< where the record read last starts
+    /// Set where a quoted field ran on to the end of the text: a reader of part of a text then knows
+    /// that the part ended inside quotes, which a later part may close.
+    bool ran_out_in_quotes = false;
 
     std::size_t offset_of(const char *where) const
     {
@@ -306,9 +309,11 @@ struct record_lexer
                 static_cast<const char *>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
             if (!quote && !window.at_end)
                 throw need_more {};
-            if (!quote)
+            if (!quote) {
+                ran_out_in_quotes = true;
                 throw_csv_error(name, line_of(end - 1),
                     "unterminated quoted field (opened on line " + std::to_string(line_of(open)) + ")");
+            }
             out.append(p, static_cast<std::size_t>(quote - p), end);
             p = quote + 1;
             if (p < end && *p == '"') {
@@ -339,7 +344,8 @@ struct record_lexer
 
     // Reads one record's fields into the writers and leaves p after its line end. Returns the number
     // of fields and whether one beyond the header's holds text.
-    std::pair<std::size_t, bool> read_record(std::vector<column_writer> &writers, std::string &extra)
+    template <typename Writer>
+    std::pair<std::size_t, bool> read_record(std::vector<Writer> &writers, std::string &extra)
     {
         const std::size_t column_count = writers.size();
         std::size_t field = 0;

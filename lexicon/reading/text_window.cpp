@@ -21,7 +21,9 @@ std::size_t text_window::line_feeds_before(std::size_t at) const
 void text_window::grow(std::size_t needed)
 {
     capacity = std::max({needed, 2 * capacity, 2 * piece});
-    auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+    // A window of 2 MiB is one huge page: as small pages, the four windows of a load cost it 2,000
+    // faults.
+    std::unique_ptr<char[], block_deleter> grown(static_cast<char *>(allocate_block(capacity)), {capacity});
     // Only what the next reads fill is made resident: readied whole, the 2 MiB buffer of a
     // 200 kB file had all its pages zeroed.
     prepare_buffer(grown.get(), capacity, std::max(needed, piece));

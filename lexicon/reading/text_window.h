@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lexicon/base/huge_pages.h"
 #include "lexicon/reading/text_source.h"
 
 #include <cstddef>
@@ -24,7 +25,7 @@ struct text_window
     std::function<std::size_t(std::size_t)> count_line_feeds;
     std::size_t dropped_line_feeds = 0;
     std::size_t piece = 0; ///< bytes asked of read_at at a time
-    std::unique_ptr<char[]> buffer;
+    std::unique_ptr<char[], block_deleter> buffer;
     std::size_t capacity = 0;
     const char *data = nullptr;
     std::size_t base = 0; ///< offset in the text of data[0]

@@ -74,7 +74,7 @@ void unmark_column(column_cells &cells, std::size_t column_number)
     const std::string_view text(cells.text);
     byte_buffer out;
     out.reserve(text.size());
-    std::vector<std::uint32_t> out_ends;
+    row_ends out_ends;
     out_ends.reserve(cells.ends.size());
     cell_unmarker unmarker;
     bool same_ends = true;
@@ -90,7 +90,7 @@ void unmark_column(column_cells &cells, std::size_t column_number)
     }
     const bool same_text = same_ends && std::string_view(out) == text;
     cells.lowercased = same_text ? byte_buffer {} : std::move(out);
-    cells.lowercased_ends = same_ends ? std::vector<std::uint32_t> {} : std::move(out_ends);
+    cells.lowercased_ends = same_ends ? row_ends {} : std::move(out_ends);
 }
 
 } // namespace lexicon

@@ -252,6 +252,14 @@ bool is_meaning_column(std::string_view name)
     return name_holds(name, {"mean", "gloss", "def"});
 }
 
+bool may_be_searched(const std::vector<std::string> &columns, std::size_t column)
+{
+    return is_form_column(columns[column]) || is_meaning_column(columns[column])
+        || std::none_of(columns.begin(), columns.end(), [](const std::string &name) {
+               return is_meaning_column(name);
+           });
+}
+
 std::vector<std::size_t> form_columns(const std::vector<std::string> &columns)
 {
     std::vector<std::size_t> picked;

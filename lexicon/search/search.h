@@ -40,6 +40,11 @@ bool is_form_column(std::string_view name);
 /// True for a column of meanings: its name, lowercased, contains "mean", "gloss" or "def".
 bool is_meaning_column(std::string_view name);
 
+/// Whether some search of a table with these column names compares the column's cells, whatever the
+/// query and the category: a column of forms or of meanings, or any column of a table without a column
+/// of meanings. The window lowercases only these at load: a column of notes costs it no copy.
+bool may_be_searched(const std::vector<std::string> &columns, std::size_t column);
+
 /// The columns searched for a query read as an Ithkuil form: those of is_form_column, possibly none.
 std::vector<std::size_t> form_columns(const std::vector<std::string> &columns);
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/reading/csv_reader_testing.h"
+#include "lexicon/reading/parts_reader.h"
+#include "lexicon/reading/text_source.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -269,6 +272,80 @@ TEST(parse_csv_in_pieces, reads_what_the_whole_text_reads)
     }
 }
 
+// Whether a sound text holds a line feed inside quotes: in such a text every quote opens or closes one,
+// or is half of a doubled one.
+bool has_a_line_feed_in_quotes(const std::string &text)
+{
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == '\n' && quoted)
+            return true;
+    }
+    return false;
+}
+
+// A large file is read in parts at once, each from a line start. Wherever the parts start, a sound text
+// gives the table that the reading in order gives, and a faulty one gives none, for the reading in order
+// to word its fault. Only a line feed in quotes, where a part was to start, may send a sound text there
+// too. Every case of the tables above, in two to eight parts, in pieces of a byte and up.
+TEST(read_in_parts, reads_what_the_whole_text_reads_or_leaves_it_to_the_reading_in_order)
+{
+    for (const parse_case &c : parse_cases) {
+        const std::string whole = outcome_of([&] {
+            return lexicon::parse_csv(c.input, "roots.csv");
+        });
+        for (const unsigned parts : {2u, 3u, 5u, 8u}) {
+            for (const std::size_t piece : {1, 3, 64}) {
+                const std::optional<lexicon::lexicon_table> table =
+                    lexicon::read_in_parts(lexicon::memory_source(c.input), "roots.csv", parts, piece);
+                if (table) {
+                    EXPECT_EQ(outcome_text(table->columns, rows_of(*table)), whole)
+                        << c.name << " in " << parts << " parts, pieces of " << piece;
+                } else {
+                    EXPECT_TRUE(has_a_line_feed_in_quotes(c.input))
+                        << c.name << " in " << parts << " parts, pieces of " << piece;
+                }
+            }
+        }
+    }
+    for (const error_case &c : error_cases) {
+        for (const unsigned parts : {2u, 3u, 5u, 8u}) {
+            for (const std::size_t piece : {1, 3, 64})
+                EXPECT_FALSE(
+                    lexicon::read_in_parts(lexicon::memory_source(c.input), "roots.csv", parts, piece))
+                    << c.name << " in " << parts << " parts, pieces of " << piece;
+        }
+    }
+}
+
+// A value of many lines where parts were to start: the part it opens in takes in the parts that started
+// inside it, up to two of them; more, and the reading in order takes the text, as it takes a quote left
+// open.
+TEST(read_in_parts, a_part_that_ends_inside_quotes_takes_in_the_next)
+{
+    std::string text = "Root,Meaning\n";
+    for (int i = 0; i < 20; ++i)
+        text += "r" + std::to_string(i) + ",m\n";
+    text += "long,\"";
+    for (int i = 0; i < 200; ++i)
+        text += "line " + std::to_string(i) + (i % 7 == 0 ? " \"\"quoted\"\"\n" : "\n");
+    text += "\"\n";
+    for (int i = 20; i < 40; ++i)
+        text += "r" + std::to_string(i) + ",m\n";
+    const std::string whole = outcome_of([&] {
+        return lexicon::parse_csv(text, "roots.csv");
+    });
+    for (const unsigned parts : {2u, 3u}) {
+        const std::optional<lexicon::lexicon_table> table =
+            lexicon::read_in_parts(lexicon::memory_source(text), "roots.csv", parts, 64);
+        ASSERT_TRUE(table.has_value()) << parts << " parts";
+        EXPECT_EQ(outcome_text(table->columns, rows_of(*table)), whole) << parts << " parts";
+    }
+    EXPECT_FALSE(lexicon::read_in_parts(lexicon::memory_source(text), "roots.csv", 5, 64));
+}
+
 // Rows handed over a batch at a time, in memory that is reused, are the rows of the whole text, in order,
 // whatever the batches' and the pieces' sizes; a faulty text gives the same error; and no batch holds
 // text that is not well-formed UTF-8, even when the fault lies further on.
@@ -322,9 +399,9 @@ TEST(parse_csv, stores_cells_column_by_column)
     const lexicon::lexicon_table table = lexicon::parse_csv("A,B\nxy,\n,z\nw,\"q\"\"\"\n", "roots.csv");
     ASSERT_EQ(table.cells.size(), 2u);
     EXPECT_EQ(table.cells[0].text, "xyw");
-    EXPECT_EQ(table.cells[0].ends, (std::vector<std::uint32_t> {2, 2, 3}));
+    EXPECT_EQ(table.cells[0].ends, (lexicon::row_ends {2, 2, 3}));
     EXPECT_EQ(table.cells[1].text, "zq\"");
-    EXPECT_EQ(table.cells[1].ends, (std::vector<std::uint32_t> {0, 1, 3}));
+    EXPECT_EQ(table.cells[1].ends, (lexicon::row_ends {0, 1, 3}));
 }
 
 // The error line of reading path as roots.csv.

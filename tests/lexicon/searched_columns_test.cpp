@@ -7,11 +7,13 @@
 #include "lexicon/search/match_spans.h"
 #include "lexicon/search/search.h"
 #include "tests/support/case_name.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/support/table_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace test_support;
@@ -157,6 +159,91 @@ TEST(unlowercased_load_test, lowercasing_the_searched_columns_afterwards_gives_t
     };
     same(as_written.tables->roots_df, lowercased.tables->roots_df);
     same(as_written.tables->affixes_df, lowercased.tables->affixes_df);
+}
+
+struct choice_case
+{
+    const char *name;
+    texts columns;
+    std::vector<bool> searched;
+};
+
+class may_be_searched_test : public testing::TestWithParam<choice_case>
+{
+};
+
+TEST_P(may_be_searched_test, picks_the_columns_of_forms_and_meanings)
+{
+    const choice_case &c = GetParam();
+    std::vector<bool> picked;
+    for (std::size_t column = 0; column < c.columns.size(); ++column)
+        picked.push_back(may_be_searched(c.columns, column));
+    EXPECT_EQ(picked, c.searched);
+}
+
+const choice_case choice_cases[] = {
+    {"roots", {"Root", "General Meaning", "Stem 1 Gloss", "Notes"}, {true, true, true, false}},
+    {"affixes", {"Affix", "Affix Abbreviation", "Degree 1 Gloss", "Gradient"}, {true, true, true, false}},
+    {"definitions", {"Abbr", "Description", "Degree Definitions"}, {false, false, true}},
+    // With no column of meanings, an English query searches every column.
+    {"no_meanings", {"Affix", "Abbr", "Description", "Notes"}, {true, true, true, true}},
+};
+
+INSTANTIATE_TEST_SUITE_P(columns, may_be_searched_test, testing::ValuesIn(choice_cases), case_name {});
+
+// The window lowercases only the columns that may be searched. Every column that a search of either
+// kind, in any category, picks must be one of them: a column left out compares its text as written.
+TEST(may_be_searched_test, holds_every_column_a_search_picks)
+{
+    const std::vector<std::pair<texts, texts>> headers = {
+        {{"Root", "General Meaning", "Notes"}, {"Affix", "Abbr", "Description", "Notes"}},
+        {{"Root", "Notes"}, {"Affix", "General Meaning", "Notes"}},
+        {{"Root", "Stem 1 Gloss"}, {"Affix", "Degree Definitions", "Gradient"}},
+        {{"Name", "Notes"}, {"Affix", "Notes"}},
+    };
+    for (const auto &[root_columns, affix_columns] : headers) {
+        const lexicon_table roots = table_from_cells(root_columns, {});
+        const lexicon_table affixes = table_from_cells(affix_columns, {});
+        for (const char *category : {"Roots", "Affixes", "All"}) {
+            const table_view view = table_for_category(roots, affixes, category);
+            for (const char *query : {"water", "kšt"}) {
+                for (const std::size_t column : search_columns(view.columns, query)) {
+                    for (const table_view::part &part : view.parts) {
+                        const std::size_t own = part.column_of[column];
+                        if (own != table_view::npos) {
+                            EXPECT_TRUE(may_be_searched(part.table->columns, own))
+                                << view.columns[column] << " for " << query << " in " << category;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The window's load, which lowercases only those columns, answers every search as a load that
+// lowercases them all.
+TEST(may_be_searched_test, the_window_s_load_finds_what_lowercasing_every_column_finds)
+{
+    const test_support::scratch_folder scratch;
+    scratch.file("roots.csv",
+        "Root,General Meaning,Stem 1 Gloss,Notes\n-KL-,Light,BRIGHT light,See WATER\n-ŽV-,good,Water,\n"
+        "-RNSKW-,bird,flying,KL too\n");
+    scratch.file("affixes_standard.csv",
+        "Affix,Abbr,Description,Degree Definitions,Notes\n-t,DCD,Water Flow,1 WET; 2 dry,LIGHT\n"
+        "-kl,KL,Light,1 none,\n");
+    const load_result all = load_lexicon(scratch.path);
+    const load_result chosen = load_lexicon(scratch.path, true, may_be_searched);
+    ASSERT_TRUE(all.tables && chosen.tables);
+    EXPECT_TRUE(chosen.tables->roots_df.cells[3].lowercased.empty());
+    for (const char *category : {"Roots", "Affixes", "All"}) {
+        for (const char *query : {"water", "light", "kl", "dcd", "see", "wet|bright", "^-"}) {
+            EXPECT_EQ(
+                search_lexicon(chosen.tables->roots_df, chosen.tables->affixes_df, query, category).rows,
+                search_lexicon(all.tables->roots_df, all.tables->affixes_df, query, category).rows)
+                << query << " in " << category;
+        }
+    }
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace test_support;
@@ -105,3 +107,31 @@ TEST(table_view, lowercased_text_reads_the_lowercased_cell_across_both_parts)
 }
 
 } // namespace
+
+// A column's buffers grow from a few bytes to many megabytes as a file is read: across the 2 MiB
+// boundary the block changes its kind, and under the sanitizers a block given back the wrong way fails.
+TEST(table_buffers, large_ones_start_on_a_huge_page_and_keep_their_bytes_as_they_grow)
+{
+    constexpr std::uintptr_t huge_page = std::uintptr_t {2} << 20;
+    lexicon::byte_buffer text("ab");
+    for (const std::size_t size : {std::size_t {1} << 10, std::size_t {3} << 20, std::size_t {9} << 20}) {
+        const std::size_t before = text.size();
+        text.resize_for_overwrite(size);
+        text.data()[size - 1] = 'z';
+        EXPECT_EQ(std::string_view(text).substr(0, 2), "ab") << size;
+        EXPECT_EQ(text.data()[size - 1], 'z') << size;
+        if (size >= huge_page) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(text.data()) % huge_page, 0u) << size;
+        }
+        EXPECT_GT(size, before);
+    }
+    lexicon::byte_buffer copy = text;
+    EXPECT_EQ(copy, text);
+
+    lexicon::row_ends ends;
+    for (std::uint32_t row = 0; row < 2'000'000; ++row)
+        ends.push_back(row);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(ends.data()) % huge_page, 0u);
+    EXPECT_EQ(ends[1'999'999], 1'999'999u);
+    EXPECT_EQ(ends, (lexicon::row_ends(ends.begin(), ends.end())));
+}
