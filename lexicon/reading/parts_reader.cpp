@@ -110,6 +110,11 @@ namespace {
     {
         text_source source;
         source.size_hint = range.end - range.begin;
+        // No message is made from a part, whose faults send the text to the reading in order: without
+        // this, the window counted the line feeds of all it read, 8 % of a 110 MB start.
+        source.line_feeds_before = [](std::size_t) {
+            return std::size_t {0};
+        };
         source.read_at = [&whole, range](std::size_t offset, char *out, std::size_t n) {
             n = std::min(n, range.end - range.begin - std::min(offset, range.end - range.begin));
             return n == 0 ? std::size_t {0} : whole.read_at(range.begin + offset, out, n);
