@@ -174,8 +174,18 @@ namespace {
         // reader keeps only a few rows.
         const unsigned parts = regular && !batches ? parts_for(source.size_hint) : 1;
         if (parts > 1) {
-            if (std::optional<lexicon_table> table =
-                    read_in_parts(source, name, parts, std::size_t {64} << 10)) {
+            // Every part of each pass has a window of its own; in pieces of 1 MiB, the windows of a
+            // 100 MB file took 32 MB of fresh pages.
+            constexpr std::size_t part_piece = std::size_t {64} << 10;
+            std::optional<lexicon_table> table;
+            try {
+                table = read_in_parts(source, name, parts, part_piece);
+            } catch (const csv_error &) {
+                if (changed())
+                    fail_changed(name);
+                throw;
+            }
+            if (table) {
                 if (changed())
                     fail_changed(name);
                 threads = parts;
