@@ -13,7 +13,8 @@ LEXICON_FOLDER holds roots.csv and affixes_standard.csv (default ~/.local/share/
 The same arguments give the same bytes (a fixed-seed random.Random, no other source of chance).
 
 A concatenation chain is one line, its members joined by hyphens, and gives one JSON line per member.
-Only the composed words have JSON lines (the worked examples are parsed words, not composed ones).
+Only the composed words have JSON lines (the worked examples are parsed words, not composed ones). The
+words the notes rule on (see `verdicts`) carry a key "verdict" that names the rule; it is not compared.
 Forms the notes leave open are not composed: suppletive referentials, modular adjuncts of more than one
 VnCn, the absolute level, a Ca whose gemination the notes do not settle, a glottal stop moved off a
 non-final case, and roots and affix forms that would read as something else (see `usable_cs`)."""
@@ -348,8 +349,12 @@ class Composer:
 
     # formatives
 
-    def formative(self, concat=0, shortcut_cc=None, root_mode="lexical", want_relation=None):
-        """A formative as (word, slots); None when the pick cannot be written (tried again)."""
+    def formative(self, concat=0, shortcut_cc=None, root_mode="lexical", want_relation=None, slot_v=None,
+                  mark_v=True, concat_fault=None):
+        """A formative as (word, slots); None when the pick cannot be written (tried again). slot_v forces the
+        number of slot V affixes; mark_v=False leaves out the Vv glottal stop that two or more of them need, and
+        concat_fault ("antepenultimate" or "glottal") writes a concatenated formative the way the notes rule
+        out: those words are written, but their slots are no parse."""
         rng = self.rng
         slots = {}
         cc = ""
@@ -364,6 +369,8 @@ class Composer:
 
         # slot V and the affixes of slot VII
         n_v = self.pick([0, 0, 0, 1, 1, 2]) if not concat else self.pick([0, 0, 1])
+        if slot_v is not None:
+            n_v = slot_v
         n_vii = self.pick([0, 1, 1, 2, 3])
 
         # Vv
@@ -384,7 +391,7 @@ class Composer:
             vv = vowel(series, deg, cc)
             stem, version = VV_STEM[deg]
             function = None
-        vv_marked = n_v >= 2
+        vv_marked = n_v >= 2 and mark_v
 
         # Cr
         if root_mode == "lexical":
@@ -538,10 +545,16 @@ class Composer:
                 illocution, validation = "ASR", "OBS"
         else:
             ci = rng.randrange(68) if self.chance(0.7) else 0
+            if concat_fault == "glottal":
+                ci = rng.randrange(36, 68)
+            elif concat_fault == "antepenultimate":
+                ci = rng.randrange(36)
             s, d, g = case_vowel(ci)
             case = CASES[ci]
             v = vowel(s, d, prev)
-            if concat:
+            if concat_fault == "glottal":
+                vc_text = with_glottal(v, True)
+            elif concat:
                 vc_text = v if (ci or self.chance(0.5)) else ""
             elif g:
                 glottal_case = True
@@ -555,7 +568,7 @@ class Composer:
             vv_written = vv
         elide = (not cc and vv == "a" and not vv_marked and len(cr) == 1 and root_mode == "lexical")
         word = cc + ("" if elide else vv_written) + cr + vr + body + vii_text + vn_text + vc_text
-        if glottal_case and word.count("'") > (3 if shortcut else 2):
+        if glottal_case and word.count("'") > (3 if shortcut or not mark_v else 2):
             return None
 
         # stress
@@ -563,7 +576,11 @@ class Composer:
         if concat:
             if nuc < 2:
                 return None
-            if case is not None and CASES.index(case) >= 36:
+            if concat_fault == "antepenultimate":
+                word = stress(word, "antepenultimate")
+                if word is None:
+                    return None
+            elif concat_fault is None and case is not None and CASES.index(case) >= 36:
                 word = stress(word, "ultimate")
         elif relation == "UNF/C":
             if nuc < 2:
@@ -789,6 +806,7 @@ def compose(composer, count):
         if result is None:
             return False
         word, obj = result
+        obj = dict(obj, word=word)
         if word in seen:
             return False
         seen.add(word)
@@ -861,7 +879,75 @@ def compose(composer, count):
             objects.extend(m[1] for m in members)
             counts["formative: concatenation chain"] = counts.get("formative: concatenation chain", 0) + 1
             got += 1
+    verdicts(composer, add, lines, objects, count)
     return lines, objects, counts
+
+
+def verdicts(composer, add, lines, objects, count):
+    """Words on which the notes rule against one of their sources (their section 9), with the notes'
+    verdict as the expected value: allographs that read as their canonical letter (#6 composite d͕ l͕, #7 ż,
+    the right quotation mark for the glottal stop, capitals), accents on the default syllable (#2: read,
+    with a warning), and faults that make a word unreadable (#3 antepenultimate stress and #4 a glottal stop
+    in a concatenated formative, #5 two slot V affixes without the Vv mark, #8 the roots ç çç çw ļ, #27 a
+    degree-5 Vr on a lexical root)."""
+    rng = composer.rng
+    want = max(count // 240, 20)
+    composed = [(w, o) for w, o in zip(lines, objects) if "-" not in w and "slots" in o]
+    rng.shuffle(composed)
+
+    def respell(kind, test, change):
+        got = 0
+        for w, o in composed:
+            if got >= want:
+                break
+            if test(w):
+                nw = change(w)
+                if add(kind, (nw, dict(o, word=nw, verdict=kind))):
+                    got += 1
+
+    respell("verdict #6: d͕ for ḑ", lambda w: "ḑ" in w, lambda w: w.replace("ḑ", "d\u0355"))
+    respell("verdict #6: l͕ for ļ", lambda w: "ļ" in w, lambda w: w.replace("ļ", "l\u0355"))
+    respell("verdict #7: ż for ẓ", lambda w: "ẓ" in w, lambda w: w.replace("ẓ", "ż"))
+    respell("allograph: ’ for '", lambda w: "'" in w, lambda w: w.replace("'", "\u2019"))
+    respell("allograph: capitals", lambda w: w[:1].isalpha(), lambda w: w[:1].upper() + w[1:])
+
+    def marked_default(w):
+        pos = nuclei(w)
+        return w[: pos[-2]] + STRESSED[w[pos[-2]]] + w[pos[-2] + 1 :]
+
+    respell("verdict #2: accent on the default syllable",
+            lambda w: w.isalpha() and len(nuclei(w)) >= 2 and not any(c in w for c in STRESSED.values())
+            and w[0] not in "0123456789", marked_default)
+
+    def faulty(kind, make):
+        got = tries = 0
+        while got < want and tries < want * 30:
+            tries += 1
+            r = make()
+            if r is not None and add(kind, (r[0], {"word": r[0], "error": kind, "verdict": kind})):
+                got += 1
+
+    faulty("verdict #3: antepenultimate stress on a concatenated formative",
+           lambda: composer.formative(concat=composer.pick([1, 2]), concat_fault="antepenultimate"))
+    faulty("verdict #4: a glottal stop in a concatenated formative",
+           lambda: composer.formative(concat=composer.pick([1, 2]), concat_fault="glottal"))
+    faulty("verdict #5: two slot V affixes without the Vv mark",
+           lambda: composer.formative(slot_v=2, mark_v=False))
+
+    def bad_root():
+        cr = composer.pick(["ç", "çç", "çw", "ļ"])
+        vv = composer.pick(["a", "e", "i", "o", "u"])
+        ca = composer.pick(CA_PLAIN_LIST)
+        return vv + cr + composer.pick(["a", "ä", "e", "i"]) + ca + composer.pick(["a", "o", "e", "ai"]), None
+
+    faulty("verdict #8: a root the notes rule out", bad_root)
+
+    def degree5_vr():
+        cr = composer.pick(composer.one_letter_roots)
+        return cr + composer.pick(["ëi", "ëu", "eë", "oë"]) + composer.pick(CA_PLAIN_LIST) + \
+            composer.pick(["a", "o", "e"]), None
+
+    faulty("verdict #27: a degree-5 Vr on a lexical root", degree5_vr)
 
 
 def main():

@@ -207,9 +207,10 @@ for (const line of lines) {
   if (ours.kind === "foreign text") continue;
   total++;
   const theirs = peer(ours.word);
-  const label = ours.kind || "error";
+  // The composer names the notes' rule a word tests; our command's own output has no such key.
+  const label = (ours.verdict ? `${ours.verdict}; ` : "") + (ours.kind || "error");
   if (ours.error && theirs.error) agree++;
-  else if (ours.error) note(`we refuse, the peer reads it (as ${theirs.kind})`, ours.word, ours.error, theirs.kind);
+  else if (ours.error) note(`${label}: we refuse, the peer reads it (as ${theirs.kind})`, ours.word, ours.error, theirs.kind);
   else if (theirs.error) note(`${label}: the peer refuses it`, ours.word, "", theirs.error);
   else if (ours.kind !== theirs.kind) note(`kind: ${ours.kind} ≠ ${theirs.kind}`, ours.word, ours.kind, theirs.kind);
   else {
