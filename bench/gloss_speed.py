@@ -148,9 +148,9 @@ def main():
     ours_wps = big_words / (net_ms / 1000)
     list_wps = count / (max(list_ms - one_ms, 1e-3) / 1000)
     rows = [
-        ("(a) words/s, --format gloss, net of start", f"{ours_wps:,.0f}", f"{peer['words_per_s']:,}",
+        ("(a) words/s, --format gloss, 10 MB net of start", f"{ours_wps:,.0f}", f"{peer['words_per_s']:,}",
          ">= 20 x peer", verdict(ours_wps >= 20 * peer["words_per_s"])),
-        ("    the list alone, net of start", f"{list_wps:,.0f}", "", "", ""),
+        ("    the list once, net of start", f"{list_wps:,.0f}", "", "", ""),
         ("(b) one-word run, ms (median)", f"{one_ms:.1f}", f"{peer['load_ms']} (load)",
          "<= peer / 10 and <= 40", verdict(one_ms <= min(40, peer["load_ms"] / 10))),
         (f"(c) 10 MB on stdin ({big_words:,} words), ms", f"{big_ms:.0f}", "", "< 2000", verdict(big_ms < 2000)),
