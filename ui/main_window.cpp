@@ -182,7 +182,8 @@ QWidget *main_window::make_results_view()
     rows_header->setDefaultSectionSize(
         results_view->fontMetrics().lineSpacing() + 6); // 3 px above and below the text
 
-    column_floor = 3 * results_view->fontMetrics().averageCharWidth() + cell_padding(*results_view);
+    // Wide enough to show that a column is there, and the digit of a squeezed "Degree 1 Gloss" heading.
+    column_floor = 2 * results_view->fontMetrics().averageCharWidth() + cell_padding(*results_view);
     cell_widths = std::make_unique<text_widths>(QFontMetricsF(results_view->font()));
     set_up_headings(*results_view->horizontalHeader());
 

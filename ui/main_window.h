@@ -71,7 +71,7 @@ private:
                                         ///< until a result is shown
     std::unique_ptr<text_widths> cell_widths; ///< of the cells' font
     QHash<QString, int> heading_hints; ///< the headings' own widths, by name
-    int column_floor = 0; ///< about three average characters, in pixels
+    int column_floor = 0; ///< about two average characters, in pixels
     bool sharing_columns = false; ///< set while the window itself resizes the columns
     bool heading_pressed = false; ///< set while the mouse button is down on the headings (an edge dragged)
     QMessageBox *notice = nullptr; ///< the box that says a search found nothing, kept once shown
