@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -133,6 +134,7 @@ private slots:
     void widths_wait_for_the_scrollbar_to_be_let_go();
     void a_dragged_width_holds_across_a_scroll();
     void double_click_after_a_scroll_opens_the_row_under_the_pointer();
+    void searched_headings_side_by_side_keep_a_mark_each();
     void a_hundred_thousand_columns_paint_only_what_the_screen_holds();
     void dragged_width_holds_until_the_next_result();
     void widths_stay_through_clear_and_no_results();
@@ -574,6 +576,25 @@ void column_sharing_test::double_click_after_a_scroll_opens_the_row_under_the_po
     for (const QPlainTextEdit *box : opened.first()->findChildren<QPlainTextEdit *>())
         texts.push_back(box->toPlainText());
     QVERIFY2(texts.contains(expected), qPrintable(texts.join(QLatin1Char('|'))));
+}
+
+void column_sharing_test::searched_headings_side_by_side_keep_a_mark_each()
+{
+    // "water" searches the meaning columns, General Meaning to Stem 3 Gloss side by side: along the foot
+    // of the headings the marks are apart where one heading meets the next.
+    open_water(QSize(950, 650));
+    QHeaderView *headings = results_view->horizontalHeader();
+    const QImage drawn = headings->viewport()->grab().toImage();
+    const QColor mark = headings->palette().color(QPalette::Highlight);
+    const int y = drawn.height() - 2;
+    for (int column = 1; column <= 4; ++column) {
+        QVERIFY(results_view->model()->headerData(column, Qt::Horizontal, ui::searched_role).toBool());
+        const int left = headings->sectionViewportPosition(column);
+        const int middle = left + headings->sectionSize(column) / 2;
+        QCOMPARE(drawn.pixelColor(middle, y), mark);
+        QVERIFY2(drawn.pixelColor(left, y) != mark, qPrintable(QString::number(column)));
+        QVERIFY2(drawn.pixelColor(left - 1, y) != mark, qPrintable(QString::number(column)));
+    }
 }
 
 void column_sharing_test::a_hundred_thousand_columns_paint_only_what_the_screen_holds()
