@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolTip>
@@ -470,8 +471,16 @@ bool main_window::eventFilter(QObject *watched, QEvent *event)
             return show_heading_tooltip(*static_cast<QHelpEvent *>(event));
         break;
     case QEvent::Resize:
-        if (watched == results_view->viewport() && !heading_pressed)
-            share_columns();
+        if (watched == results_view->viewport() && !heading_pressed) {
+            // A change of height alone (the headings taking another line, say) only brings rows into view
+            // when the table grows; those are measured as a scroll's are, and a shrink changes nothing.
+            // Sharing again for a shrink could undo the share that made the headings taller.
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            if (resize->size().width() != resize->oldSize().width())
+                share_columns();
+            else if (resize->size().height() > resize->oldSize().height())
+                share_columns(sharing::on_scroll);
+        }
         break;
     case QEvent::MouseButtonPress:
         if (watched == headings)
