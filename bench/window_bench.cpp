@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSize>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -33,6 +34,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -237,6 +239,56 @@ void bench_scroll_to_last(benchmark::State &state)
     state.counters["last_row_visible"] = last_row_visible(controls) ? 1 : 0;
     state.counters["scroll_value"] = controls.results_view->verticalScrollBar()->value();
     state.counters["viewport_paints"] = paints;
+    count_memory(state);
+}
+
+// The table's widths as shown.
+std::vector<int> column_widths(const window_controls &controls)
+{
+    std::vector<int> widths;
+    for (int column = 0; column < controls.results_view->model()->columnCount(); ++column)
+        widths.push_back(controls.results_view->columnWidth(column));
+    return widths;
+}
+
+// The full result in a window of `size`: a scroll from the first rows (roots) to the last (affixes), timed
+// with the columns shared out again for the rows now in view and the repaint; `reshared` is 1 when the
+// widths changed, as they must between the roots' columns and the affixes'. Then a resize of the window
+// by a pixel, which measures the rows in view and shares the width out as a search does (share_ms).
+void bench_reshare_after_scroll(benchmark::State &state, QSize size)
+{
+    const auto &controls = shared;
+    const QSize before = controls.window->size();
+    controls.window->resize(size);
+    settle();
+    ensure_full_result(controls);
+    bool reshared = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        controls.results_view->scrollToTop();
+        settle();
+        const std::vector<int> at_the_top = column_widths(controls);
+        state.ResumeTiming();
+        controls.results_view->scrollToBottom();
+        settle();
+        state.PauseTiming();
+        reshared = reshared && column_widths(controls) != at_the_top;
+        state.ResumeTiming();
+    }
+    double share_ms = 0;
+    constexpr int resizes = 20;
+    for (int i = 0; i < resizes; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        controls.window->resize(size.width() - (i % 2 == 0 ? 1 : 0), size.height());
+        settle();
+        share_ms +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["rows"] = shown_rows(controls);
+    state.counters["reshared"] = reshared ? 1 : 0;
+    state.counters["share_ms"] = share_ms / resizes;
+    controls.window->resize(before);
+    settle();
     count_memory(state);
 }
 
@@ -572,6 +624,14 @@ int main(int argc, char **argv)
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("window/scroll_to_last", bench_scroll_to_last)
         ->Unit(benchmark::kMillisecond);
+    for (const QSize window_size : {QSize(950, 650), QSize(1920, 1080)})
+        benchmark::RegisterBenchmark(("window/reshare_after_scroll/" + std::to_string(window_size.width())
+                                         + "x" + std::to_string(window_size.height()))
+                                         .c_str(),
+            [window_size](benchmark::State &state) {
+                bench_reshare_after_scroll(state, window_size);
+            })
+            ->Unit(benchmark::kMillisecond);
     for (const char *pattern : {"(a+)+$", "(a|aa)*c", "(x+x+)+y"})
         benchmark::RegisterBenchmark((std::string("window/hostile_then_water/") + pattern).c_str(),
             [pattern](benchmark::State &state) {

@@ -3,8 +3,8 @@
 // Pictures of the main window in a light and a dark palette: the program itself has no way to pick a
 // palette (the toolkit's platform theme does), so this opens the same window over a lexicon folder, types
 // each search into it as a person would, and saves the window as drawn. The scale comes from
-// QT_SCALE_FACTOR. After `water` it opens the first row's details window too and saves it with its
-// highlights. Run by hand: window_shots LEXICON_DIR OUT_DIR
+// QT_SCALE_FACTOR. After `water` it saves the window scrolled to the last row too, and opens the first
+// row's details window and saves it with its highlights. Run by hand: window_shots LEXICON_DIR OUT_DIR
 #include "lexicon/reading/load.h"
 #include "ui/main_window.h"
 
@@ -82,6 +82,25 @@ bool save_details(ui::main_window &window, const QString &window_file)
     return saved;
 }
 
+// The same window scrolled to its last row, saved beside its picture as NAME-end.png: the widths the
+// rows at the end are given.
+bool save_at_the_end(ui::main_window &window, const QString &window_file)
+{
+    auto *results_view = window.findChild<QTableView *>(QStringLiteral("results_view"));
+    results_view->scrollToBottom();
+    QCoreApplication::processEvents();
+    QString file = window_file;
+    file.replace(QStringLiteral(".png"), QStringLiteral("-end.png"));
+    const bool saved = window.grab().save(file);
+    if (saved)
+        std::printf("%s\n", qPrintable(file));
+    else
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    results_view->scrollToTop();
+    QCoreApplication::processEvents();
+    return saved;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -130,6 +149,8 @@ int main(int argc, char **argv)
                     return 1;
                 }
                 std::printf("%s\n", qPrintable(file));
+                if (one.name == shots[0].name && !save_at_the_end(window, file))
+                    return 1;
                 if (one.name == shots[0].name && size == sizes[0] && !save_details(window, file))
                     return 1;
             }

@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <numeric>
 
 namespace ui {
 
@@ -92,6 +91,34 @@ namespace {
             return;
         }
         fill_fairly(wants, filled, room, floor, widths);
+    }
+
+    // Too many columns for the floor: the forms, which name the entry, kept whole while they take at most
+    // half the width and leave every other column a pixel; the others under one common cap, an empty one
+    // wanting the floor. Without forms to keep, `widths` stays the equal share.
+    void share_below_the_floor(
+        std::span<const column_demand> columns, double total, double floor, std::vector<double> &widths)
+    {
+        std::vector<double> wants(columns.size(), floor);
+        std::vector<std::size_t> others;
+        double forms = 0;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].form && columns[i].need > 0) {
+                wants[i] = columns[i].need;
+                forms += wants[i];
+            } else {
+                if (columns[i].need > 0)
+                    wants[i] = columns[i].need;
+                others.push_back(i);
+            }
+        }
+        if (forms == 0 || forms > total / 2 || forms + static_cast<double>(others.size()) > total)
+            return;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].form && columns[i].need > 0)
+                widths[i] = wants[i];
+        }
+        fill_fairly(wants, others, total - forms, 1, widths);
     }
 
     // Rounding the running sum, not each width, makes the integer widths add up to `total` exactly.
@@ -195,7 +222,9 @@ std::vector<int> share_width(std::span<const column_demand> columns, int availab
     }
 
     const double min_width = std::max(floor, 1);
-    if (static_cast<double>(count) * min_width <= total) {
+    if (static_cast<double>(count) * min_width > total) {
+        share_below_the_floor(columns, total, min_width, widths);
+    } else {
         std::vector<std::size_t> held;
         std::vector<std::size_t> free;
         double held_sum = 0;
@@ -227,8 +256,9 @@ column_demand column_need(std::string_view name, int widest, int heading, int av
     if (widest <= 0)
         return {};
     const int short_text = short_text_chars * average_char;
-    if (lexicon::is_form_column(name) || widest <= short_text)
-        return {std::max(widest, std::min(heading, short_text)), true, -1};
+    const bool form = lexicon::is_form_column(name);
+    if (form || widest <= short_text)
+        return {std::max(widest, std::min(heading, short_text)), true, -1, form};
     return {std::min(std::max(widest, heading), reading_width_chars * average_char), false, -1};
 }
 
@@ -289,32 +319,47 @@ int widest_text(text_widths &widths, std::span<const std::string_view> texts, in
     return static_cast<int>(std::ceil(widest));
 }
 
-std::vector<column_demand> measure_columns(const lexicon::table_view &result, text_widths &widths,
-    int padding, int average_char, std::span<const int> heading_widths)
+row_range rows_to_measure(std::size_t top, std::size_t shown, std::size_t rows)
 {
-    const std::size_t rows = result.rows.size();
-    std::vector<std::size_t> sample(std::min(rows, sampled_rows));
-    if (rows <= sampled_rows) {
-        std::iota(sample.begin(), sample.end(), std::size_t {0});
-    } else {
-        std::iota(sample.begin(), sample.begin() + sampled_rows / 2, std::size_t {0});
-        std::iota(sample.begin() + sampled_rows / 2, sample.end(), rows - sampled_rows / 2);
-    }
+    const std::size_t first = std::min(top, rows);
+    return {first - std::min(first, margin_rows), std::min(rows, first + shown + margin_rows)};
+}
+
+std::vector<column_demand> measure_columns(const lexicon::table_view &result, row_range measured,
+    text_widths &widths, int padding, int average_char, std::span<const int> heading_widths, bool forms_only)
+{
+    const std::size_t end = std::min(measured.end, result.rows.size());
+    const std::size_t first = std::min(measured.first, end);
     std::vector<column_demand> demands(result.columns.size());
-    std::vector<std::string_view> lines(sample.size());
+    std::vector<std::string_view> lines(end - first);
     for (std::size_t column = 0; column < demands.size(); ++column) {
-        for (std::size_t i = 0; i < sample.size(); ++i)
-            lines[i] = first_line(lexicon::cell_text(result, sample[i], column));
+        const bool form = lexicon::is_form_column(result.columns[column]);
+        if (forms_only && !form)
+            continue;
+        for (std::size_t row = first; row < end; ++row)
+            lines[row - first] = first_line(lexicon::cell_text(result, row, column));
         // A form is measured to its end; any other text only as far as a column of it can ask for.
-        const int enough = lexicon::is_form_column(result.columns[column])
-            ? std::numeric_limits<int>::max() / 2
-            : reading_width_chars * average_char;
+        const int enough = form ? std::numeric_limits<int>::max() / 2 : reading_width_chars * average_char;
         const int widest = widest_text(widths, lines, enough);
         const int heading = column < heading_widths.size() ? heading_widths[column] : 0;
         demands[column] =
             column_need(result.columns[column], widest > 0 ? widest + padding : 0, heading, average_char);
     }
     return demands;
+}
+
+bool must_share_again(
+    std::span<const column_demand> given, std::span<const int> widths, std::span<const column_demand> now)
+{
+    if (given.size() != now.size() || widths.size() != now.size())
+        return true;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if ((given[i].need > 0) != (now[i].need > 0))
+            return true;
+        if (now[i].need > widths[i] && now[i].need > given[i].need)
+            return true;
+    }
+    return false;
 }
 
 } // namespace ui

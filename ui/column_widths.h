@@ -20,6 +20,7 @@ struct column_demand
     bool keep_whole = false; ///< a form (Root, Affix) or a column of short texts: kept whole while the
                              ///< window can hold it
     int held = -1; ///< a width the user dragged, kept until the next result; -1 when none
+    bool form = false; ///< a form column (Root, Affix): kept whole however many columns there are
 };
 
 // Shares `available` pixels out over the columns so that they fill it exactly, every column on screen:
@@ -30,18 +31,21 @@ struct column_demand
 //   one common cap is raised until the width is used up, and each gets the smaller of its need and the
 //   cap (max-min fair), none below `floor`; when the kept columns cannot all be held whole, every column
 //   shares that way;
-// - with too many columns even for `floor`, all share the width equally, however narrow; with more
-//   columns than pixels, the first ones get a pixel each and the rest none, so that the table's and the
-//   headings' paint never walk more columns than the screen has pixels.
+// - with too many columns even for `floor`, the forms are kept whole while they take at most half the
+//   width, and the others share the rest by one common cap, an empty column wanting `floor`; without
+//   forms to keep, all share the width equally, however narrow; with more columns than pixels, the
+//   first ones get a pixel each and the rest none, so that the table's and the headings' paint never
+//   walk more columns than the screen has pixels.
 //
-// | needs (F: kept whole, E: empty) | available | floor | widths             |
-// |---------------------------------|-----------|-------|--------------------|
-// | 100, 200                        | 600       | 20    | 200, 400           |
-// | F 50, 600, 300                  | 500       | 20    | 50, 225, 225       |
-// | F 50, 600, 100                  | 500       | 20    | 50, 350, 100       |
-// | F 50, E, 200                    | 300       | 20    | 56, 20, 224        |
-// | 100, 100, 100                   | 30        | 20    | 10, 10, 10         |
-// | 100 x 5                         | 3         | 20    | 1, 1, 1, 0, 0      |
+// | needs (F: kept whole, R: a form, E: empty) | available | floor | widths             |
+// |--------------------------------------------|-----------|-------|--------------------|
+// | 100, 200                                   | 600       | 20    | 200, 400           |
+// | F 50, 600, 300                             | 500       | 20    | 50, 225, 225       |
+// | F 50, 600, 100                             | 500       | 20    | 50, 350, 100       |
+// | F 50, E, 200                               | 300       | 20    | 56, 20, 224        |
+// | 100, 100, 100                              | 30        | 20    | 10, 10, 10         |
+// | R 12, 100, 100, 100                        | 30        | 20    | 12, 6, 6, 6        |
+// | 100 x 5                                    | 3         | 20    | 1, 1, 1, 0, 0      |
 std::vector<int> share_width(std::span<const column_demand> columns, int available, int floor);
 
 // A column of short texts is kept whole when its widest text is at most this many average characters.
@@ -85,13 +89,46 @@ struct text_widths
 // by how much a gloss is wider than that.
 int widest_text(text_widths &widths, std::span<const std::string_view> texts, int enough);
 
-// The rows whose texts a column's need is measured on: all of a result of at most this many rows, else
-// this many, the first half and the last, since the combined table puts the affixes after the roots.
-inline constexpr std::size_t sampled_rows = 1000;
+// The rows a column's need is measured on: those on screen and this many beyond each edge, so that a
+// scroll by one turn of the wheel does not bring a column's text into view unmeasured.
+inline constexpr std::size_t margin_rows = 3;
 
-// Every column's demand for result: its widest first line over the sampled rows, padded by `padding`,
-// and its heading's width (heading_widths, one per column).
-std::vector<column_demand> measure_columns(const lexicon::table_view &result, text_widths &widths,
-    int padding, int average_char, std::span<const int> heading_widths);
+// Rows [first, end) of a result.
+struct row_range
+{
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
+// The rows measured when `shown` rows from `top` are on screen, of a result of `rows` rows: margin_rows
+// more on each side, within the result.
+//
+// | top | shown | rows | measured  |
+// |-----|-------|------|-----------|
+// | 0   | 20    | 54   | 0 to 23   |
+// | 34  | 20    | 54   | 31 to 54  |
+// | 0   | 20    | 3    | 0 to 3    |
+row_range rows_to_measure(std::size_t top, std::size_t shown, std::size_t rows);
+
+// Every column's demand for result, over its rows in `measured`: its widest first line there, padded by
+// `padding`, and its heading's width (heading_widths, one per column). With `forms_only`, only the form
+// columns are measured and the others count as empty: for a result of more columns than fit at the
+// floor, where only the forms' needs change a width.
+std::vector<column_demand> measure_columns(const lexicon::table_view &result, row_range measured,
+    text_widths &widths, int padding, int average_char, std::span<const int> heading_widths,
+    bool forms_only = false);
+
+// Whether the columns, shared out by their `given` demands into `widths`, must be shared again for the
+// demands measured `now`: when the columns with text are no longer the same ones, or when a column needs
+// more than it has and more than it was given. Otherwise a scroll keeps every width where it is.
+//
+// | given (E: empty) | widths   | now        | again |
+// |------------------|----------|------------|-------|
+// | 100, E           | 300, 20  | 80, E      | no    |
+// | 100, E           | 300, 20  | 100, 50    | yes   |
+// | 100, 400         | 100, 220 | 100, 300   | no    |
+// | 100, 200         | 100, 220 | 100, 250   | yes   |
+bool must_share_again(
+    std::span<const column_demand> given, std::span<const int> widths, std::span<const column_demand> now);
 
 } // namespace ui

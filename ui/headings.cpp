@@ -10,6 +10,10 @@
 #include <QStyleOptionHeader>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace ui {
 
 namespace {
@@ -21,30 +25,71 @@ namespace {
 
 } // namespace
 
-QStringList wrap_heading(const QString &text, const QFontMetrics &metrics, int width)
+QStringList wrap_heading(
+    const QString &text, const QFontMetrics &metrics, int width, const QStringList &neighbours)
 {
     QStringList lines;
     if (width <= 0)
         return lines;
-    QString rest = text;
-    while (lines.size() + 1 < heading_lines && metrics.horizontalAdvance(rest) > width) {
-        // The longest start that fits and ends before a space; a first word too long for a line is cut.
-        qsizetype space = rest.lastIndexOf(QLatin1Char(' '));
-        while (space > 0 && metrics.horizontalAdvance(rest.left(space)) > width)
-            space = rest.lastIndexOf(QLatin1Char(' '), space - 1);
-        if (space <= 0)
-            break;
-        lines.push_back(rest.left(space));
-        rest = rest.mid(space + 1);
+    if (metrics.horizontalAdvance(text) <= width)
+        return {text};
+    // Whole words, as many to a line as fit; a word too wide for a line has one of its own.
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::vector<std::pair<qsizetype, qsizetype>> spans; // each line's first word and its end
+    for (qsizetype word = 0; word < words.size(); ++word) {
+        if (!spans.empty()) {
+            const auto &[first, end] = spans.back();
+            const QString joined = QStringList(words.mid(first, end - first + 1)).join(QLatin1Char(' '));
+            if (metrics.horizontalAdvance(joined) <= width) {
+                ++spans.back().second;
+                continue;
+            }
+        }
+        spans.emplace_back(word, word + 1);
     }
-    lines.push_back(metrics.elidedText(rest, Qt::ElideRight, width));
+    const auto line_of = [&](qsizetype first, qsizetype end) {
+        return words.mid(first, end - first).join(QLatin1Char(' '));
+    };
+    if (static_cast<int>(spans.size()) <= heading_lines) {
+        for (const auto &[first, end] : spans)
+            lines.push_back(line_of(first, end));
+    } else {
+        // Too many lines: the first and the last stay, and between them the words that set this heading
+        // apart from the ones beside it.
+        QStringList shared;
+        for (const QString &neighbour : neighbours)
+            shared += neighbour.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList middle;
+        const QString ellipsis(QChar(0x2026));
+        for (qsizetype word = spans.front().second; word < spans.back().first; ++word) {
+            if (!shared.contains(words[word]))
+                middle.push_back(words[word]);
+            else if (middle.isEmpty() || middle.back() != ellipsis)
+                middle.push_back(ellipsis);
+        }
+        lines = {line_of(spans.front().first, spans.front().second), middle.join(QLatin1Char(' ')),
+            line_of(spans.back().first, spans.back().second)};
+    }
+    for (QString &line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, width);
     return lines;
 }
 
-bool heading_is_cut(const QString &text, const QFontMetrics &metrics, int width)
+bool heading_is_cut(
+    const QString &text, const QFontMetrics &metrics, int width, const QStringList &neighbours)
 {
-    const QStringList lines = wrap_heading(text, metrics, width);
+    const QStringList lines = wrap_heading(text, metrics, width, neighbours);
     return lines.isEmpty() || lines.join(QLatin1Char(' ')) != text;
+}
+
+QStringList neighbour_headings(const QHeaderView &headings, int section)
+{
+    QStringList found;
+    for (const int beside : {section - 1, section + 1}) {
+        if (beside >= 0 && beside < headings.count())
+            found.push_back(heading_text(headings, beside));
+    }
+    return found;
 }
 
 void heading_style::drawControl(
@@ -58,8 +103,9 @@ void heading_style::drawControl(
         if (headings && headings->model()
             && headings->model()->headerData(heading->section, Qt::Horizontal, searched_role).toBool()) {
             const QRect section = heading->rect;
-            painter->fillRect(QRect(section.left(), section.bottom() + 1 - searched_mark_height,
-                                  section.width(), searched_mark_height),
+            const int inset = section.width() > 4 * searched_mark_inset ? searched_mark_inset : 0;
+            painter->fillRect(QRect(section.left() + inset, section.bottom() + 1 - searched_mark_height,
+                                  section.width() - 2 * inset, searched_mark_height),
                 heading->palette.color(QPalette::Highlight));
         }
         return;
@@ -68,12 +114,17 @@ void heading_style::drawControl(
         QProxyStyle::drawControl(element, option, painter, widget);
         return;
     }
-    const QPair<QString, int> key(heading->text, heading->rect.width());
+    const auto *headings = qobject_cast<const QHeaderView *>(widget);
+    const QStringList neighbours =
+        headings && headings->model() ? neighbour_headings(*headings, heading->section) : QStringList();
+    const QPair<QString, int> key(
+        (QStringList {heading->text} + neighbours).join(QChar(0x1F)), heading->rect.width());
     auto known = wrapped.find(key);
     if (known == wrapped.end()) {
         if (wrapped.size() > 4096) // a table of thousands of columns; the next ones start afresh
             wrapped.clear();
-        known = wrapped.insert(key, wrap_heading(heading->text, heading->fontMetrics, heading->rect.width()));
+        known = wrapped.insert(
+            key, wrap_heading(heading->text, heading->fontMetrics, heading->rect.width(), neighbours));
     }
     const QStringList lines = *known;
     if (lines.size() < 2) {
@@ -97,18 +148,21 @@ int heading_label_width(const QHeaderView &headings, int section)
 void fit_heading_height(QHeaderView &headings)
 {
     const QFontMetrics metrics = headings.fontMetrics();
-    bool wraps = false;
-    for (int section = 0; section < headings.count() && !wraps; ++section) {
+    qsizetype lines = 1;
+    for (int section = 0; section < headings.count() && lines < heading_lines; ++section) {
         // A label with no room shows nothing, and costs nothing to pass over: with thousands of columns
         // only those that the screen has room for are measured.
         const int width = heading_label_width(headings, section);
-        if (width <= 0)
+        if (width <= 0 || metrics.horizontalAdvance(heading_text(headings, section)) <= width)
             continue;
-        wraps = metrics.horizontalAdvance(heading_text(headings, section)) > width
-            && wrap_heading(heading_text(headings, section), metrics, width).size() > 1;
+        lines = std::max(lines,
+            wrap_heading(
+                heading_text(headings, section), metrics, width, neighbour_headings(headings, section))
+                .size());
     }
     // The table lays its headings out at least this high; 0 leaves them at their one-line size.
-    headings.setMinimumHeight(wraps ? headings.sizeHint().height() + metrics.lineSpacing() : 0);
+    headings.setMinimumHeight(
+        lines > 1 ? headings.sizeHint().height() + static_cast<int>(lines - 1) * metrics.lineSpacing() : 0);
 }
 
 } // namespace ui

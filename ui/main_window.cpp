@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolTip>
@@ -182,7 +183,8 @@ QWidget *main_window::make_results_view()
     rows_header->setDefaultSectionSize(
         results_view->fontMetrics().lineSpacing() + 6); // 3 px above and below the text
 
-    column_floor = 3 * results_view->fontMetrics().averageCharWidth() + cell_padding(*results_view);
+    // Wide enough to show that a column is there, and the digit of a squeezed "Degree 1 Gloss" heading.
+    column_floor = 2 * results_view->fontMetrics().averageCharWidth() + cell_padding(*results_view);
     cell_widths = std::make_unique<text_widths>(QFontMetricsF(results_view->font()));
     set_up_headings(*results_view->horizontalHeader());
 
@@ -225,6 +227,16 @@ void main_window::connect_controls()
     connect(headings, &QHeaderView::sectionResized, this, [this](int section, int, int width) {
         if (!sharing_columns)
             give_way_to(section, width);
+    });
+    // The view's rows decide the widths: as it moves, the columns are shared again when the rows now in
+    // view need it, but not while the scrollbar's handle is held (once it is let go) or an edge dragged.
+    QScrollBar *scroll_y = results_view->verticalScrollBar();
+    connect(scroll_y, &QScrollBar::valueChanged, this, [this, scroll_y] {
+        if (!scroll_y->isSliderDown() && !heading_pressed)
+            share_columns(sharing::on_scroll);
+    });
+    connect(scroll_y, &QScrollBar::sliderReleased, this, [this] {
+        share_columns(sharing::on_scroll);
     });
     connect(search_btn, &QPushButton::clicked, this, [this] {
         run_handler("search_entries", [this] {
@@ -274,7 +286,6 @@ void main_window::update_tree(lexicon::table_view result, search_marks marks)
     }
     model->show_rows(std::move(result), std::move(marks));
     demands.clear();
-    demands_measured = false;
     share_columns();
 }
 
@@ -316,29 +327,52 @@ void main_window::tell(const QString &title, const QString &text)
     notice->exec();
 }
 
-void main_window::share_columns()
+std::vector<column_demand> main_window::measure_view(std::size_t columns, int available)
+{
+    QHeaderView *headings = results_view->horizontalHeader();
+    // With more columns than fit at the floor only the forms' needs change a width, and only they are
+    // measured: thousands of headings' hints would cost seconds.
+    const bool forms_only = static_cast<double>(columns) * column_floor > available;
+    std::vector<int> heading_widths(columns);
+    for (std::size_t column = 0; column < columns; ++column) {
+        // The same few names come back search after search; each hint lays its heading out.
+        const QString &name = model->headings()[static_cast<qsizetype>(column)];
+        if (forms_only && !lexicon::is_form_column(name.toStdString()))
+            continue;
+        auto known = heading_hints.find(name);
+        if (known == heading_hints.end())
+            known = heading_hints.insert(name, headings->sectionSizeHint(static_cast<int>(column)));
+        heading_widths[column] = *known;
+    }
+    const int row_height = std::max(results_view->verticalHeader()->defaultSectionSize(), 1);
+    const int top = std::max(results_view->rowAt(0), 0);
+    const int shown = results_view->viewport()->height() / row_height + 1;
+    const row_range measured = rows_to_measure(
+        static_cast<std::size_t>(top), static_cast<std::size_t>(shown), model->result().rows.size());
+    return measure_columns(model->result(), measured, *cell_widths, cell_padding(*results_view),
+        results_view->fontMetrics().averageCharWidth(), heading_widths, forms_only);
+}
+
+void main_window::share_columns(sharing how)
 {
     const auto columns = static_cast<std::size_t>(model->columnCount());
     const int available = results_view->viewport()->width();
     QHeaderView *headings = results_view->horizontalHeader();
-    // The needs are measured once a result's columns can have more than the floor: with more columns
-    // than that, they would not change a width.
-    if (!demands_measured && static_cast<double>(columns) * column_floor <= available) {
-        std::vector<int> heading_widths(columns);
-        for (std::size_t column = 0; column < columns; ++column) {
-            // The same few names come back search after search; each hint lays its heading out.
-            const QString &name = model->headings()[static_cast<qsizetype>(column)];
-            auto known = heading_hints.find(name);
-            if (known == heading_hints.end())
-                known = heading_hints.insert(name, headings->sectionSizeHint(static_cast<int>(column)));
-            heading_widths[column] = *known;
+    // Without rows (after Clear) the last result's needs stand, as its headings do.
+    if (how == sharing::on_scroll && model->rowCount() == 0)
+        return;
+    if (how != sharing::as_measured && columns > 0 && model->rowCount() > 0) {
+        std::vector<column_demand> measured = measure_view(columns, available);
+        if (how == sharing::on_scroll && demands.size() == columns) {
+            std::vector<int> shown_widths(columns);
+            for (std::size_t column = 0; column < columns; ++column)
+                shown_widths[column] = headings->sectionSize(static_cast<int>(column));
+            if (!must_share_again(demands, shown_widths, measured))
+                return;
         }
-        std::vector<column_demand> measured = measure_columns(model->result(), *cell_widths,
-            cell_padding(*results_view), results_view->fontMetrics().averageCharWidth(), heading_widths);
         for (std::size_t column = 0; column < std::min(columns, demands.size()); ++column)
             measured[column].held = demands[column].held;
         demands = std::move(measured);
-        demands_measured = true;
     }
     demands.resize(columns);
     const std::vector<int> widths = share_width(demands, available, column_floor);
@@ -367,7 +401,7 @@ void main_window::give_way_to(int dragged, int width)
         for (column_demand &column : demands)
             column.held = &column == &demands[dragged] ? column.held : -1;
     }
-    share_columns();
+    share_columns(sharing::as_measured);
 }
 
 bool main_window::show_cell_tooltip(const QHelpEvent &help)
@@ -399,7 +433,7 @@ bool main_window::show_heading_tooltip(const QHelpEvent &help)
     if (section < 0
         || (model->marks().query.empty()
             && !heading_is_cut(model->headings().value(section), headings->fontMetrics(),
-                heading_label_width(*headings, section)))) {
+                heading_label_width(*headings, section), neighbour_headings(*headings, section)))) {
         QToolTip::hideText();
         return true;
     }
@@ -437,8 +471,24 @@ bool main_window::eventFilter(QObject *watched, QEvent *event)
             return show_heading_tooltip(*static_cast<QHelpEvent *>(event));
         break;
     case QEvent::Resize:
-        if (watched == results_view->viewport())
-            share_columns();
+        if (watched == results_view->viewport() && !heading_pressed) {
+            // A change of height alone (the headings taking another line, say) only brings rows into view
+            // when the table grows; those are measured as a scroll's are, and a shrink changes nothing.
+            // Sharing again for a shrink could undo the share that made the headings taller.
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            if (resize->size().width() != resize->oldSize().width())
+                share_columns();
+            else if (resize->size().height() > resize->oldSize().height())
+                share_columns(sharing::on_scroll);
+        }
+        break;
+    case QEvent::MouseButtonPress:
+        if (watched == headings)
+            heading_pressed = true;
+        break;
+    case QEvent::MouseButtonRelease:
+        if (watched == headings)
+            heading_pressed = false;
         break;
     case QEvent::KeyPress:
         if (watched == results_view && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {

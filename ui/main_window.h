@@ -50,7 +50,11 @@ private:
     // The controls' signals to the handlers, the event filters, and the tab order.
     void connect_controls();
     void tell(const QString &title, const QString &text);
-    void share_columns();
+    // Shares the width out by the needs of the rows in view: measured afresh (after a search or a
+    // resize), or only when the view has moved to rows that need other widths (after a scroll).
+    enum class sharing { measure, on_scroll, as_measured };
+    void share_columns(sharing how = sharing::measure);
+    std::vector<column_demand> measure_view(std::size_t columns, int available);
     void give_way_to(int dragged, int width);
     bool show_cell_tooltip(const QHelpEvent &help);
     bool show_heading_tooltip(const QHelpEvent &help);
@@ -63,12 +67,13 @@ private:
     QPushButton *clear_btn;
     QTableView *results_view;
     results_model *model;
-    std::vector<column_demand> demands; ///< of the columns shown, measured on their result; empty until then
-    bool demands_measured = false; ///< false while a result has more columns than fit at the floor
+    std::vector<column_demand> demands; ///< of the columns shown, measured on the rows in view; empty
+                                        ///< until a result is shown
     std::unique_ptr<text_widths> cell_widths; ///< of the cells' font
     QHash<QString, int> heading_hints; ///< the headings' own widths, by name
-    int column_floor = 0; ///< about three average characters, in pixels
+    int column_floor = 0; ///< about two average characters, in pixels
     bool sharing_columns = false; ///< set while the window itself resizes the columns
+    bool heading_pressed = false; ///< set while the mouse button is down on the headings (an edge dragged)
     QMessageBox *notice = nullptr; ///< the box that says a search found nothing, kept once shown
 };
 

@@ -6,13 +6,16 @@
 #include "tests/support/ui_test_support.h"
 #include "tests/support/window_driver.h"
 #include "ui/cell_painting.h"
+#include "ui/headings.h"
 #include "ui/main_window.h"
 #include "ui/results_model.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -88,6 +91,18 @@ lexicon::loaded_lexicon real_shape_tables()
     return make_tables(roots, affixes);
 }
 
+// The full lexicon's rows that "water" finds, in its order: 51 roots, then 3 affixes.
+lexicon::loaded_lexicon water_tables()
+{
+    const auto read = [](const char *name) {
+        QFile file(QStringLiteral(WATER_FIXTURE "/") + QLatin1String(name));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read the fixture %s", name);
+        return file.readAll();
+    };
+    return make_tables(read("roots.csv"), read("affixes_standard.csv"));
+}
+
 // A table of `columns` columns, each of one short word.
 lexicon::loaded_lexicon wide_tables(int columns)
 {
@@ -114,6 +129,12 @@ private slots:
     void widths_follow_the_rule();
     void the_full_lexicons_shape_reads_at_a_glance_data();
     void the_full_lexicons_shape_reads_at_a_glance();
+    void water_in_all_gives_the_width_to_the_rows_in_view_data();
+    void water_in_all_gives_the_width_to_the_rows_in_view();
+    void widths_wait_for_the_scrollbar_to_be_let_go();
+    void a_dragged_width_holds_across_a_scroll();
+    void double_click_after_a_scroll_opens_the_row_under_the_pointer();
+    void searched_headings_side_by_side_keep_a_mark_each();
     void a_hundred_thousand_columns_paint_only_what_the_screen_holds();
     void dragged_width_holds_until_the_next_result();
     void widths_stay_through_clear_and_no_results();
@@ -124,6 +145,11 @@ private slots:
 
 private:
     void open_window(const lexicon::loaded_lexicon &loaded);
+    void open_water(QSize size);
+    std::pair<int, int> rows_in_view() const;
+    bool has_text_in(int column, int first, int last) const;
+    bool whole_in(int column, int first, int last) const;
+    void go_to_the_end();
     void search(const QString &query, const QString &category);
 
     QList<int> widths() const;
@@ -247,16 +273,20 @@ void column_sharing_test::widths_follow_the_rule()
         QVERIFY(shown_widths[column] > 0);
         QVERIFY(results_view->columnViewportPosition(column) + shown_widths[column] <= available);
     }
-    if (case_of_the_rule == QLatin1String("below the floor")) {
-        const auto [narrowest, widest] = std::minmax_element(shown_widths.begin(), shown_widths.end());
-        QVERIFY(*widest - *narrowest <= 1);
-        return;
-    }
-
     const QAbstractItemModel *model = results_view->model();
     const auto name = [&](int column) {
         return model->headerData(column, Qt::Horizontal).toString().toStdString();
     };
+    if (case_of_the_rule == QLatin1String("below the floor")) {
+        // The form is whole, and the others share what is left equally.
+        QCOMPARE(name(0), std::string("Root"));
+        QVERIFY(!column_is_cut(0));
+        const auto [narrowest, widest] = std::minmax_element(shown_widths.begin() + 1, shown_widths.end());
+        QVERIFY(*widest - *narrowest <= 1);
+        QVERIFY(shown_widths[0] > *widest);
+        return;
+    }
+
     int cut_columns = 0;
     for (int column = 0; column < columns; ++column) {
         const QByteArray where =
@@ -350,6 +380,220 @@ void column_sharing_test::the_full_lexicons_shape_reads_at_a_glance()
             QVERIFY2(!shown(row, 0).cut, qPrintable(forms.back()));
         }
         QVERIFY(forms.contains(QStringLiteral("-RNSKW-")));
+    }
+}
+
+void column_sharing_test::open_water(QSize size)
+{
+    window.reset();
+    tables = water_tables();
+    open_window(tables);
+    window->resize(size);
+    QCoreApplication::processEvents();
+    search(QStringLiteral("water"), QStringLiteral("All"));
+    QCOMPARE(results_view->model()->rowCount(), 54);
+    QCoreApplication::processEvents();
+}
+
+// The first and the last row wholly or partly on screen.
+std::pair<int, int> column_sharing_test::rows_in_view() const
+{
+    const int last = results_view->rowAt(results_view->viewport()->height() - 1);
+    return {results_view->rowAt(0), last < 0 ? results_view->model()->rowCount() - 1 : last};
+}
+
+bool column_sharing_test::has_text_in(int column, int first, int last) const
+{
+    for (int row = std::max(first, 0); row <= std::min(last, results_view->model()->rowCount() - 1); ++row) {
+        if (!results_view->model()->index(row, column).data().toString().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool column_sharing_test::whole_in(int column, int first, int last) const
+{
+    for (int row = first; row <= last; ++row) {
+        if (shown(row, column).cut)
+            return false;
+    }
+    return true;
+}
+
+// A click on the first row, then Ctrl+End, as a person reaches the last row.
+void column_sharing_test::go_to_the_end()
+{
+    QTest::mouseClick(results_view->viewport(), Qt::LeftButton, {},
+        results_view->visualRect(results_view->model()->index(0, 0)).center());
+    QTest::keyClick(results_view, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+}
+
+void column_sharing_test::water_in_all_gives_the_width_to_the_rows_in_view_data()
+{
+    QTest::addColumn<QSize>("window_size");
+    QTest::newRow("950 x 650") << QSize(950, 650);
+    QTest::newRow("maximized") << QSize(1920, 1080);
+}
+
+void column_sharing_test::water_in_all_gives_the_width_to_the_rows_in_view()
+{
+    QFETCH(QSize, window_size);
+    open_water(window_size);
+    const QAbstractItemModel *model = results_view->model();
+    QHeaderView *headings = results_view->horizontalHeader();
+    const int columns = model->columnCount();
+    const int average = results_view->fontMetrics().averageCharWidth();
+    const auto heading = [&](int column) {
+        return model->headerData(column, Qt::Horizontal).toString();
+    };
+    const auto where = [&](int column) {
+        return qPrintable(heading(column) + QStringLiteral(": %1 px").arg(results_view->columnWidth(column)));
+    };
+
+    // The first screen holds root rows only: their columns read, the affixes' are at the floor, the same
+    // few characters each, and the Degree headings still tell which is which.
+    auto [first, last] = rows_in_view();
+    QCOMPARE(first, 0);
+    QVERIFY(!has_text_in(columns - 1, first, last));
+    const int margin = static_cast<int>(ui::margin_rows);
+    int floor = results_view->viewport()->width();
+    for (int column = 0; column < columns; ++column)
+        floor = std::min(floor, results_view->columnWidth(column));
+    QVERIFY(floor <= 5 * average);
+    for (int column = 0; column < columns; ++column) {
+        if (has_text_in(column, first, last)) {
+            QVERIFY2(results_view->columnWidth(column) >= 12 * average || whole_in(column, first, last),
+                where(column));
+            if (lexicon::is_form_column(heading(column).toStdString()))
+                QVERIFY2(whole_in(column, first, last), where(column));
+        } else if (!has_text_in(column, first - margin, last + margin)) {
+            QVERIFY2(results_view->columnWidth(column) == floor, where(column));
+        }
+        if (heading(column).startsWith(QLatin1String("Degree "))) {
+            const QStringList lines = ui::wrap_heading(heading(column), headings->fontMetrics(),
+                ui::heading_label_width(*headings, column), ui::neighbour_headings(*headings, column));
+            QVERIFY2(lines.join(QLatin1Char(' ')).contains(heading(column).section(QLatin1Char(' '), 1, 1)),
+                qPrintable(lines.join(QLatin1Char('|'))));
+        }
+    }
+    QCOMPARE(heading(2), QStringLiteral("Stem 1 Gloss"));
+    const int stem_1_at_the_top = results_view->columnWidth(2);
+
+    // At the end the affix rows' columns have their share: forms whole, and every other column with text
+    // on screen either whole there or at least as wide as any other but the forms.
+    go_to_the_end();
+    QCoreApplication::processEvents();
+    std::tie(first, last) = rows_in_view();
+    QCOMPARE(last, model->rowCount() - 1);
+    QVERIFY(has_text_in(columns - 1, first, last));
+    for (int column = 0; column < columns; ++column) {
+        if (!has_text_in(column, first, last))
+            continue;
+        QVERIFY2(results_view->columnWidth(column) > floor, where(column));
+        if (lexicon::is_form_column(heading(column).toStdString())) {
+            QVERIFY2(whole_in(column, first, last), where(column));
+            continue;
+        }
+        if (whole_in(column, first, last))
+            continue;
+        for (int other = 0; other < columns; ++other) {
+            if (!lexicon::is_form_column(heading(other).toStdString()))
+                QVERIFY2(
+                    results_view->columnWidth(column) >= results_view->columnWidth(other) - 1, where(column));
+        }
+    }
+    QVERIFY(results_view->columnWidth(2) < stem_1_at_the_top);
+
+    // Back at the top, the first screen's widths again.
+    QTest::keyClick(results_view, Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(results_view->columnWidth(2), stem_1_at_the_top);
+}
+
+void column_sharing_test::widths_wait_for_the_scrollbar_to_be_let_go()
+{
+    open_water(QSize(950, 650));
+    const QList<int> at_the_top = widths();
+    QScrollBar *scroll_y = results_view->verticalScrollBar();
+    scroll_y->setSliderDown(true);
+    scroll_y->setValue(scroll_y->maximum());
+    QCoreApplication::processEvents();
+    QCOMPARE(widths(), at_the_top);
+    // A small scroll after the drag, within the same root rows, changes nothing either.
+    scroll_y->setSliderDown(false);
+    QCoreApplication::processEvents();
+    const QList<int> at_the_end = widths();
+    QVERIFY(at_the_end != at_the_top);
+    scroll_y->setValue(scroll_y->maximum() - 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(widths(), at_the_end);
+    QCOMPARE(std::accumulate(at_the_end.begin(), at_the_end.end(), 0), results_view->viewport()->width());
+}
+
+void column_sharing_test::a_dragged_width_holds_across_a_scroll()
+{
+    open_water(QSize(950, 650));
+    QHeaderView *headings = results_view->horizontalHeader();
+    QWidget *viewport = headings->viewport();
+    const int dragged_column = 3;
+    const int edge = headings->sectionViewportPosition(dragged_column + 1) - 1;
+    const int y = viewport->height() / 2;
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(edge, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(edge + 30, y), viewport->mapToGlobal(QPointF(edge + 30, y)),
+        Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(edge + 30, y));
+    const int dragged = results_view->columnWidth(dragged_column);
+    const QList<int> before_scroll = widths();
+
+    go_to_the_end();
+    QCoreApplication::processEvents();
+    QVERIFY(widths() != before_scroll);
+    QCOMPARE(results_view->columnWidth(dragged_column), dragged);
+    QTest::keyClick(results_view, Qt::Key_PageUp);
+    QTest::keyClick(results_view, Qt::Key_Home, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(results_view->columnWidth(dragged_column), dragged);
+}
+
+void column_sharing_test::double_click_after_a_scroll_opens_the_row_under_the_pointer()
+{
+    open_water(QSize(950, 650));
+    go_to_the_end();
+    QCoreApplication::processEvents();
+    const int last = results_view->model()->rowCount() - 1;
+    const QList<QString> names = window->findChild<ui::results_model *>()->headings();
+    const int affix = static_cast<int>(names.indexOf(QStringLiteral("Affix")));
+    QVERIFY(affix > 0);
+    const QString expected = results_view->model()->index(last, affix).data(ui::full_text_role).toString();
+    QVERIFY(!expected.isEmpty());
+    double_click(results_view->viewport(),
+        results_view->visualRect(results_view->model()->index(last, affix)).center());
+    const QList<QWidget *> opened = details_windows();
+    QCOMPARE(opened.size(), 1);
+    QStringList texts;
+    for (const QPlainTextEdit *box : opened.first()->findChildren<QPlainTextEdit *>())
+        texts.push_back(box->toPlainText());
+    QVERIFY2(texts.contains(expected), qPrintable(texts.join(QLatin1Char('|'))));
+}
+
+void column_sharing_test::searched_headings_side_by_side_keep_a_mark_each()
+{
+    // "water" searches the meaning columns, General Meaning to Stem 3 Gloss side by side: along the foot
+    // of the headings the marks are apart where one heading meets the next.
+    open_water(QSize(950, 650));
+    QHeaderView *headings = results_view->horizontalHeader();
+    const QImage drawn = headings->viewport()->grab().toImage();
+    const QColor mark = headings->palette().color(QPalette::Highlight);
+    const int y = drawn.height() - 2;
+    for (int column = 1; column <= 4; ++column) {
+        QVERIFY(results_view->model()->headerData(column, Qt::Horizontal, ui::searched_role).toBool());
+        const int left = headings->sectionViewportPosition(column);
+        const int middle = left + headings->sectionSize(column) / 2;
+        QCOMPARE(drawn.pixelColor(middle, y), mark);
+        QVERIFY2(drawn.pixelColor(left, y) != mark, qPrintable(QString::number(column)));
+        QVERIFY2(drawn.pixelColor(left - 1, y) != mark, qPrintable(QString::number(column)));
     }
 }
 

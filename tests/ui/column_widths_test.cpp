@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
 #include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/load.h"
+#include "lexicon/search/search.h"
 #include "tests/support/case_name.h"
 #include "ui/column_widths.h"
 #include "ui/fonts.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <ostream>
@@ -41,6 +44,11 @@ column_demand empty()
 column_demand held(int width, int need = 100)
 {
     return {need, false, width};
+}
+
+column_demand root_form(int need)
+{
+    return {need, true, -1, true};
 }
 
 struct width_case
@@ -91,6 +99,12 @@ INSTANTIATE_TEST_SUITE_P(column_widths, share_width_test,
             {100, 100, 100}},
         width_case {"too_many_columns_for_the_floor_share_equally", {text(100), text(100), text(100)}, 30, 20,
             {10, 10, 10}},
+        width_case {"too_many_columns_the_form_stays_whole", {root_form(12), text(100), text(100), text(100)},
+            30, 20, {12, 6, 6, 6}},
+        width_case {"too_many_columns_a_short_text_or_an_empty_one_is_met_first",
+            {root_form(12), text(3), empty(), text(100)}, 40, 20, {12, 3, 13, 12}},
+        width_case {"too_many_columns_forms_wider_than_half_share_equally",
+            {root_form(20), text(100), text(100)}, 30, 20, {10, 10, 10}},
         width_case {"equal_share_rounds_to_the_exact_width",
             {text(9), text(9), text(9), text(9), text(9), text(9), text(9)}, 20, 5, {3, 3, 3, 2, 3, 3, 3}},
         width_case {"more_columns_than_pixels_the_first_get_one_each",
@@ -103,6 +117,71 @@ INSTANTIATE_TEST_SUITE_P(column_widths, share_width_test,
         width_case {"every_column_empty_shares_equally", {empty(), empty()}, 100, 20, {50, 50}},
         width_case {"no_width_at_all", {text(100), form(50)}, 0, 20, {0, 0}},
         width_case {"no_columns", {}, 500, 20, {}}),
+    case_name());
+
+struct again_case
+{
+    std::string name;
+    std::vector<column_demand> given;
+    std::vector<int> widths;
+    std::vector<column_demand> now;
+    bool again;
+};
+
+class must_share_again_test : public testing::TestWithParam<again_case>
+{
+};
+
+TEST_P(must_share_again_test, only_when_the_rows_in_view_need_it)
+{
+    const again_case &c = GetParam();
+    EXPECT_EQ(ui::must_share_again(c.given, c.widths, c.now), c.again);
+}
+
+INSTANTIATE_TEST_SUITE_P(column_widths, must_share_again_test,
+    testing::Values(again_case {"needs_shrink_widths_stay", {form(60), text(300), empty()}, {60, 300, 20},
+                        {form(50), text(120), empty()}, false},
+        again_case {
+            "a_need_grows_within_its_width", {form(60), text(100)}, {60, 300}, {form(60), text(280)}, false},
+        again_case {"a_cut_column_no_more_cut_than_it_was", {form(60), text(400)}, {60, 220},
+            {form(60), text(300)}, false},
+        again_case {"a_need_grows_past_its_width_and_its_need", {form(60), text(200)}, {60, 220},
+            {form(60), text(250)}, true},
+        again_case {
+            "a_form_grows_past_its_width", {form(60), text(200)}, {60, 220}, {form(70), text(200)}, true},
+        again_case {"an_empty_column_gets_text", {form(60), empty()}, {300, 20}, {form(60), text(50)}, true},
+        again_case {
+            "a_column_with_text_empties", {form(60), text(50)}, {100, 200}, {form(60), empty()}, true},
+        again_case {"other_columns", {form(60)}, {300}, {form(60), empty()}, true}),
+    case_name());
+
+struct range_case
+{
+    std::string name;
+    std::size_t top;
+    std::size_t shown;
+    std::size_t rows;
+    std::size_t first;
+    std::size_t end;
+};
+
+class rows_to_measure_test : public testing::TestWithParam<range_case>
+{
+};
+
+TEST_P(rows_to_measure_test, are_the_rows_in_view_and_a_margin)
+{
+    const range_case &c = GetParam();
+    const ui::row_range measured = ui::rows_to_measure(c.top, c.shown, c.rows);
+    EXPECT_EQ(measured.first, c.first);
+    EXPECT_EQ(measured.end, c.end);
+}
+
+INSTANTIATE_TEST_SUITE_P(column_widths, rows_to_measure_test,
+    testing::Values(range_case {"at_the_top", 0, 20, 54, 0, 23},
+        range_case {"at_the_end", 34, 20, 54, 31, 54}, range_case {"in_the_middle", 20, 10, 54, 17, 33},
+        range_case {"fewer_rows_than_the_screen", 0, 20, 3, 0, 3}, range_case {"one_row", 0, 20, 1, 0, 1},
+        range_case {"no_rows", 0, 20, 0, 0, 0}, range_case {"top_past_the_end", 60, 20, 54, 51, 54}),
     case_name());
 
 struct need_case
@@ -229,7 +308,8 @@ TEST_F(drawn_width_test, columns_are_measured_on_their_drawn_texts)
     const lexicon::table_view view = lexicon::whole_table(table);
     ui::text_widths widths(QFontMetricsF(ui::lookup_font(10)));
     const std::vector<int> headings {30, 100, 30, 50};
-    const std::vector<column_demand> demands = ui::measure_columns(view, widths, 5, 7, headings);
+    const std::vector<column_demand> demands =
+        ui::measure_columns(view, {0, view.rows.size()}, widths, 5, 7, headings);
     ASSERT_EQ(demands.size(), 4U);
     EXPECT_EQ(demands[0].need, static_cast<int>(std::ceil(std::max(drawn("-WMWM-"), drawn("-ŇŠŢĻ-")))) + 5);
     EXPECT_TRUE(demands[0].keep_whole);
@@ -239,6 +319,133 @@ TEST_F(drawn_width_test, columns_are_measured_on_their_drawn_texts)
     EXPECT_TRUE(demands[2].keep_whole);
     EXPECT_EQ(demands[3].need, 0);
 }
+
+// The combined table of "All" as the full lexicon makes it: the roots' columns, then the affixes' own, a
+// root row empty in every Degree column and an affix row in every Stem column; ten root rows, then four
+// affix rows.
+lexicon::loaded_lexicon combined_shape(int extra_glosses = 0)
+{
+    std::string roots = "Root,General Meaning,Stem 1 Gloss,Stem 2 Gloss,Stem 3 Gloss";
+    for (int i = 1; i <= extra_glosses; ++i)
+        roots += ",Gloss " + std::to_string(i);
+    roots += "\n";
+    for (int i = 0; i < 10; ++i) {
+        roots += "-RNSKW" + std::to_string(i) + "-,hydrological feature " + std::to_string(i)
+            + ",water skiing/wakeboarding,\"a wave of water, seen from the shore\",pipe (for water)";
+        for (int extra = 1; extra <= extra_glosses; ++extra)
+            roots += ",more";
+        roots += "\n";
+    }
+    std::string affixes = "Affix,Affix Abbreviation,General Meaning";
+    for (int degree = 1; degree <= 9; ++degree)
+        affixes += ",Degree " + std::to_string(degree) + " Gloss";
+    affixes += "\n";
+    for (int i = 0; i < 4; ++i) {
+        affixes += "-ţk" + std::to_string(i) + ",WT" + std::to_string(i) + ",";
+        for (int degree = 1; degree <= 9; ++degree)
+            affixes += ",water in the form of degree " + std::to_string(degree);
+        affixes += "\n";
+    }
+    return {lexicon::parse_csv(roots, "roots.csv"), lexicon::parse_csv(affixes, "affixes_standard.csv")};
+}
+
+struct view_case
+{
+    std::string name;
+    std::size_t first; ///< the rows in view, margin included
+    std::size_t end;
+    int extra_glosses;
+    std::vector<std::string> with_text; ///< the columns measured to have text in those rows
+    bool twelve_characters = true; ///< each of them at least twelve average characters wide or whole
+};
+
+class rows_in_view_test : public drawn_width_test, public testing::WithParamInterface<view_case>
+{
+};
+
+// Measured on the rows in view and shared out over 930 px, the width of the window's table at its own
+// size: a column with text there is at least twelve average characters wide or whole, a column without
+// is at the floor, and the forms are whole; with too many columns even for the floor, the forms are
+// whole and the others share the rest.
+TEST_P(rows_in_view_test, give_the_width_to_the_columns_with_text)
+{
+    const view_case &c = GetParam();
+    const lexicon::loaded_lexicon tables = combined_shape(c.extra_glosses);
+    const lexicon::table_view all = lexicon::search_lexicon(tables.roots_df, tables.affixes_df, "-", "All");
+    ASSERT_EQ(all.rows.size(), 14U);
+    const QFontMetricsF metrics(ui::lookup_font(10));
+    const int average = static_cast<int>(std::lround(metrics.averageCharWidth()));
+    const int padding = 7;
+    const int floor = 3 * average + padding;
+    const int available = 930;
+    ui::text_widths widths(metrics);
+    const std::vector<int> headings(all.columns.size(), 10 * average);
+    const bool too_many = static_cast<int>(all.columns.size()) * floor > available;
+    const std::vector<column_demand> demands =
+        ui::measure_columns(all, {c.first, c.end}, widths, padding, average, headings, too_many);
+    const std::vector<int> shared = ui::share_width(demands, available, floor);
+    ASSERT_EQ(shared.size(), all.columns.size());
+    EXPECT_EQ(std::accumulate(shared.begin(), shared.end(), 0), available);
+
+    int others_narrowest = available;
+    int others_widest = 0;
+    for (std::size_t column = 0; column < all.columns.size(); ++column) {
+        const std::string &name = all.columns[column];
+        const bool has_text = std::find(c.with_text.begin(), c.with_text.end(), name) != c.with_text.end();
+        EXPECT_EQ(demands[column].need > 0, has_text) << name;
+        if (lexicon::is_form_column(name) && has_text) {
+            EXPECT_GE(shared[column], demands[column].need) << name << " is cut";
+            continue;
+        }
+        if (too_many) {
+            others_narrowest = std::min(others_narrowest, shared[column]);
+            others_widest = std::max(others_widest, shared[column]);
+        } else if (has_text) {
+            EXPECT_GT(shared[column], floor) << name;
+            if (c.twelve_characters) {
+                EXPECT_GE(shared[column], std::min(12 * average, demands[column].need)) << name;
+            }
+            // A cut column has its fair share: no column but a form is wider.
+            for (std::size_t other = 0; other < shared.size() && shared[column] < demands[column].need;
+                 ++other) {
+                if (!lexicon::is_form_column(all.columns[other])) {
+                    EXPECT_GE(shared[column], shared[other] - 1) << name << " beside " << all.columns[other];
+                }
+            }
+        } else {
+            EXPECT_EQ(shared[column], floor) << name;
+        }
+    }
+    if (too_many) {
+        EXPECT_LE(others_widest - others_narrowest, 1);
+    }
+}
+
+const std::vector<std::string> root_columns {
+    "Root", "General Meaning", "Stem 1 Gloss", "Stem 2 Gloss", "Stem 3 Gloss"};
+
+std::vector<std::string> affix_columns()
+{
+    std::vector<std::string> names {"Affix", "Affix Abbreviation"};
+    for (int degree = 1; degree <= 9; ++degree)
+        names.push_back("Degree " + std::to_string(degree) + " Gloss");
+    return names;
+}
+
+std::vector<std::string> both_columns()
+{
+    std::vector<std::string> names = root_columns;
+    for (const std::string &name : affix_columns())
+        names.push_back(name);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(column_widths, rows_in_view_test,
+    testing::Values(view_case {"only_root_rows", 0, 8, 0, root_columns},
+        view_case {"only_affix_rows", 10, 14, 0, affix_columns(), false},
+        view_case {"both", 6, 14, 0, both_columns(), false}, view_case {"one_row", 3, 4, 0, root_columns},
+        view_case {"sixty_nine_columns_forms_whole", 6, 14, 53, {"Root", "Affix", "Affix Abbreviation"}}),
+    case_name());
 
 } // namespace
 

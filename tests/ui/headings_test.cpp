@@ -24,19 +24,28 @@ void headings_test::wraps_at_spaces_then_elides_data()
     QTest::addColumn<QString>("width_of"); // the width: this text's, plus a pixel
     QTest::addColumn<QStringList>("lines"); // a line ending in "…" is compared up to the ellipsis
     QTest::addColumn<bool>("cut");
+    QTest::addColumn<QStringList>("neighbours");
+    const QStringList none;
     QTest::newRow("fits on one line") << "Root"
-                                      << "Root" << QStringList {"Root"} << false;
+                                      << "Root" << QStringList {"Root"} << false << none;
     QTest::newRow("the number stays on the first line")
         << "Degree 1 Gloss"
-        << "Degree 1" << QStringList {"Degree 1", "Gloss"} << false;
-    QTest::newRow("a second line too long is elided") << "Affix Abbreviation"
-                                                      << "Affix Ab" << QStringList {"Affix", "Abbr…"} << true;
-    QTest::newRow("no more than two lines") << "one two three"
-                                            << "three" << QStringList {"one", "two t…"} << true;
+        << "Degree 1" << QStringList {"Degree 1", "Gloss"} << false << none;
+    QTest::newRow("a second line too long is elided")
+        << "Affix Abbreviation"
+        << "Affix Ab" << QStringList {"Affix", "Abbr…"} << true << QStringList {"Affix"};
+    QTest::newRow("squeezed, the number stays whole on a line of its own")
+        << "Degree 1 Gloss"
+        << "Deg" << QStringList {"De…", "1", "Gl…"} << true
+        << QStringList {"Degree 9 Gloss", "Degree 2 Gloss"};
+    QTest::newRow("more than three lines: the first, the words that differ, the last")
+        << "Mmmm 1 Mmmm Mmmm Mmmm Mmmm"
+        << "Mmmm" << QStringList {"Mmmm", "1 …", "Mmmm"} << true
+        << QStringList {"Mmmm 2 Mmmm Mmmm Mmmm Mmmm"};
     QTest::newRow("one word too long for its line") << "Abbreviation"
-                                                    << "Abbr" << QStringList {"Ab…"} << true;
+                                                    << "Abbr" << QStringList {"Ab…"} << true << none;
     QTest::newRow("a heading of no width shows nothing") << "Root"
-                                                         << "" << QStringList {} << true;
+                                                         << "" << QStringList {} << true << none;
 }
 
 void headings_test::wraps_at_spaces_then_elides()
@@ -45,9 +54,10 @@ void headings_test::wraps_at_spaces_then_elides()
     QFETCH(QString, width_of);
     QFETCH(QStringList, lines);
     QFETCH(bool, cut);
+    QFETCH(QStringList, neighbours);
     const QFontMetrics metrics(ui::lookup_font(11, true));
     const int width = width_of.isEmpty() ? 0 : metrics.horizontalAdvance(width_of) + 1;
-    const QStringList wrapped = ui::wrap_heading(text, metrics, width);
+    const QStringList wrapped = ui::wrap_heading(text, metrics, width, neighbours);
     QCOMPARE(wrapped.size(), lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QVERIFY2(metrics.horizontalAdvance(wrapped[i]) <= width, qPrintable(wrapped[i]));
@@ -61,7 +71,7 @@ void headings_test::wraps_at_spaces_then_elides()
             QCOMPARE(wrapped[i], lines[i]);
         }
     }
-    QCOMPARE(ui::heading_is_cut(text, metrics, width), cut);
+    QCOMPARE(ui::heading_is_cut(text, metrics, width, neighbours), cut);
 }
 
 void headings_test::headings_grow_a_line_only_when_one_wraps()
@@ -82,6 +92,12 @@ void headings_test::headings_grow_a_line_only_when_one_wraps()
     headings.resizeSection(1, metrics.horizontalAdvance(QStringLiteral("Degree 1")) + 20);
     ui::fit_heading_height(headings);
     QCOMPARE(headings.minimumHeight(), one_line + metrics.lineSpacing());
+
+    // Squeezed to a few letters, "Degree 1 Gloss" takes three lines.
+    const int margin = headings.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &headings);
+    headings.resizeSection(1, metrics.horizontalAdvance(QStringLiteral("Deg")) + 2 * margin);
+    ui::fit_heading_height(headings);
+    QCOMPARE(headings.minimumHeight(), one_line + 2 * metrics.lineSpacing());
 }
 
 QTEST_MAIN(headings_test)
