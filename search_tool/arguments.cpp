@@ -36,9 +36,10 @@ namespace {
         "\n"
         "Exit status: 0 when an entry was found, 1 when none was, 2 on an error.";
 
-    // Words that CLI11 would read as options (every word that begins with "-") but that are query words:
-    // one "-" and anything, or anything after "--". Long options keep their values, joined with "=", so
-    // that a value that begins with "-" stays a value.
+    // The query words are sorted out here and never given to CLI11, which reads a word that begins with
+    // "-" as an option and one written "[...]" as a list ("[a,b]" would become "a b"). A query word is
+    // any word that does not begin with "--", and every word after "--". Long options keep their values,
+    // joined with "=", so that a value that begins with "-" stays a value.
     struct sorted_words
     {
         std::vector<std::string> options;
@@ -130,10 +131,9 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
         app.add_option("--format", format, "Write entries for a terminal, or as TSV, CSV or JSON (text)")
             ->type_name("text|tsv|csv|json")
             ->check(CLI::IsMember(names_of(formats)).description("")));
-    std::vector<std::string> query;
-    app.add_option("QUERY", query, "The words of the query, joined with one space")
-        ->type_name("")
-        ->required();
+    // Listed for the help only: the query words are taken before CLI11 reads the options.
+    std::vector<std::string> query_for_help;
+    app.add_option("QUERY", query_for_help, "The words of the query, joined with one space")->type_name("");
     app.add_flag("--count", count, "Write only the number of entries found");
     valued.insert(app.add_option("--color", color, "Highlight on a terminal, always or never (auto)")
                       ->type_name("auto|always|never")
@@ -155,9 +155,7 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
         parsed.usage = true;
         return parsed;
     }
-    // The query words follow "--", so that none is read as an option; CLI11 takes the words last first.
-    words.options.push_back("--");
-    words.options.insert(words.options.end(), words.query.begin(), words.query.end());
+    // CLI11 takes the words last first.
     std::reverse(words.options.begin(), words.options.end());
     try {
         app.parse(words.options);
@@ -179,7 +177,7 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
     }
 
     search_request request;
-    request.query = joined(query);
+    request.query = joined(words.query);
     request.category = categories.at(category);
     request.way = forms ? direction::forms : meanings ? direction::meanings : direction::by_look;
     request.ignore_marks = ignore_marks;

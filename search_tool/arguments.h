@@ -44,7 +44,8 @@ struct parsed_arguments
 
 /// Reads the arguments after the program's name. Only long options exist, since every short one would be
 /// an affix's form: a word that begins with a single "-" is a query word, and so is every word after
-/// "--". An option's value may begin with "-" too (--lexicon -dir).
+/// "--". Query words are kept byte for byte, brackets and commas too. An option's value may begin with
+/// "-" too (--lexicon -dir).
 ///
 /// | arguments                          | query         | other                  |
 /// |------------------------------------|---------------|------------------------|
@@ -52,6 +53,7 @@ struct parsed_arguments
 /// | --category affixes -ẓk             | "-ẓk"         | category "Affixes"     |
 /// | -l                                 | "-l"          |                        |
 /// | -- --forms                         | "--forms"     |                        |
+/// | [a,b] [+head]                      | "[a,b] [+head]" |                      |
 /// | --forms --meanings x               |               | error: both            |
 /// | --colour x                         |               | error, with usage      |
 parsed_arguments parse_arguments(std::span<const std::string> arguments);

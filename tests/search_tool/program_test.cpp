@@ -3,6 +3,7 @@
 #include "lexicon/reading/csv_reader.h"
 #include "lexicon/reading/load.h"
 #include "lexicon/search/search.h"
+#include "search_tool/arguments.h"
 #include "search_tool/formats.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -288,6 +290,155 @@ TEST(lexicon_folder_test, the_working_folder_comes_before_the_users_lexicon)
     EXPECT_EQ(user.status, 0);
     EXPECT_EQ(user.out, "-X-\n  Meaning: from the user's folder\n");
 }
+
+// Query words, byte for byte
+
+const std::string query_fixture = LOOKUP_SOURCE_DIR "/tests/data/query_words";
+
+struct query_word_case
+{
+    const char *name;
+    texts words; // as typed after the options
+    std::string query; // what the search must be given
+    search_tool::direction way = search_tool::direction::by_look;
+};
+
+class query_word_test : public ::testing::TestWithParam<query_word_case>
+{
+};
+
+// The rows, header first, of the core's search of query in the fixture, as the program would search it;
+// none when the core refuses the pattern, with its message.
+struct core_answer
+{
+    std::vector<texts> rows;
+    std::string error;
+};
+
+core_answer core_search(const std::string &query, search_tool::direction way)
+{
+    const lexicon::load_result loaded = lexicon::load_lexicon(query_fixture);
+    if (!loaded.tables)
+        throw std::runtime_error(loaded.failure.message);
+    const lexicon::lexicon_table &roots = loaded.tables->roots_df;
+    const lexicon::lexicon_table &affixes = loaded.tables->affixes_df;
+    const std::string normalized = lexicon::normalize_query(query);
+    core_answer answer;
+    try {
+        lexicon::table_view view;
+        if (way == search_tool::direction::by_look) {
+            view = lexicon::search_lexicon(roots, affixes, normalized, "All");
+        } else {
+            const std::vector<std::string> columns =
+                lexicon::table_for_category(roots, affixes, "All").columns;
+            const std::vector<std::size_t> chosen = way == search_tool::direction::forms
+                ? lexicon::form_columns(columns)
+                : lexicon::meaning_columns(columns);
+            view = lexicon::search_in_columns(roots, affixes, normalized, "All", chosen);
+        }
+        answer.rows.push_back(view.columns);
+        for (std::size_t i = 0; i < view.rows.size(); ++i) {
+            texts row;
+            for (std::size_t column = 0; column < view.columns.size(); ++column)
+                row.emplace_back(lexicon::cell_text(view, i, column));
+            answer.rows.push_back(row);
+        }
+    } catch (const lexicon::search_error &error) {
+        answer.error = error.what();
+    }
+    return answer;
+}
+
+TEST_P(query_word_test, reaches_the_search_as_typed)
+{
+    texts arguments {"--format", "csv"};
+    if (GetParam().way == search_tool::direction::forms)
+        arguments.push_back("--forms");
+    if (GetParam().way == search_tool::direction::meanings)
+        arguments.push_back("--meanings");
+    arguments.insert(arguments.end(), GetParam().words.begin(), GetParam().words.end());
+    const run_result result = search(arguments, query_fixture);
+    const core_answer core = core_search(GetParam().query, GetParam().way);
+    if (!core.error.empty()) {
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "ithkuil-lookup-search: " + core.error + "\n");
+        return;
+    }
+    // Every shape finds something in the fixture, so that a word changed on its way shows.
+    ASSERT_GT(core.rows.size(), 1U) << "the fixture has no row for " << GetParam().query;
+    ASSERT_EQ(result.status, 0) << result.err;
+    const lexicon::lexicon_table table = lexicon::parse_csv(result.out, "result.csv");
+    std::vector<texts> rows {table.columns};
+    for (std::size_t r = 0; r < table.row_count; ++r) {
+        texts row;
+        for (std::size_t c = 0; c < table.columns.size(); ++c)
+            row.emplace_back(lexicon::cell_text(table, r, c));
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows, core.rows);
+}
+
+constexpr search_tool::direction forms = search_tool::direction::forms;
+constexpr search_tool::direction meanings = search_tool::direction::meanings;
+
+INSTANTIATE_TEST_SUITE_P(cases, query_word_test,
+    ::testing::Values(
+        // The README's patterns.
+        query_word_case {"plain_word", {"water"}, "water"}, query_word_case {"anchored_form", {"^-k"}, "^-k"},
+        query_word_case {"any_letter", {"k.t"}, "k.t"},
+        query_word_case {"alternation", {"light|dark"}, "light|dark"},
+        query_word_case {"word_boundaries", {"\\bcat\\b"}, "\\bcat\\b"},
+        // Classes and ranges, alone and inside words.
+        query_word_case {"digit_range", {"[0-9]"}, "[0-9]"},
+        query_word_case {"letter_class", {"[xyz]"}, "[xyz]"},
+        query_word_case {"class_with_a_comma", {"[a,b]"}, "[a,b]"},
+        query_word_case {"class_of_a_plus", {"[+]"}, "[+]", meanings},
+        query_word_case {"class_of_a_question_mark", {"[?]"}, "[?]", meanings},
+        query_word_case {"class_of_a_parenthesis", {"[(]"}, "[(]", meanings},
+        query_word_case {"copied_gloss", {"[+head]"}, "[+head]"},
+        query_word_case {"class_in_a_word", {"x[0-9]"}, "x[0-9]"},
+        query_word_case {"negated_class", {"[^a-z ]"}, "[^a-z ]"},
+        query_word_case {"class_with_a_dash_first", {"[-a]b"}, "[-a]b"},
+        query_word_case {"class_with_an_escaped_dash", {"a[\\-]b"}, "a[\\-]b"},
+        query_word_case {"class_of_a_bracket", {"[]]"}, "[]]", meanings},
+        query_word_case {"class_of_digits_escape", {"[\\d]"}, "[\\d]", meanings},
+        query_word_case {"class_split_over_words", {"[a,", "b]"}, "[a, b]"},
+        query_word_case {"class_beside_options", {"[xyz]", "--category", "all"}, "[xyz]"},
+        // Quantifiers and groups.
+        query_word_case {"exact_repeat", {"x{2}"}, "x{2}"},
+        query_word_case {"ranged_repeat", {"2{1,3}"}, "2{1,3}", meanings},
+        query_word_case {"braces_as_text", {"\\{a,b\\}"}, "\\{a,b\\}"},
+        query_word_case {"plus_star_and_question", {"ca?t+s*"}, "ca?t+s*"},
+        query_word_case {"lazy_repeat", {"s.*?t"}, "s.*?t"},
+        query_word_case {"group_with_alternation", {"(dog|cat)"}, "(dog|cat)"},
+        query_word_case {"group_not_captured", {"(?:ab)+"}, "(?:ab)+", forms},
+        query_word_case {"lookahead", {"cat(?!ch)"}, "cat(?!ch)"},
+        query_word_case {"named_group", {"(?P<n>star)"}, "(?P<n>star)"},
+        query_word_case {"back_reference", {"(x)\\1"}, "(x)\\1"},
+        // Escapes.
+        query_word_case {"digit_escape", {"\\d"}, "\\d", meanings},
+        query_word_case {"word_and_space_escapes", {"\\w+\\s\\d"}, "\\w+\\s\\d"},
+        query_word_case {"escaped_special", {"\\(adult\\)"}, "\\(adult\\)"},
+        query_word_case {"escaped_backslash", {"path\\\\to"}, "path\\\\to"},
+        query_word_case {"escaped_bracket", {"\\[\\+head\\]"}, "\\[\\+head\\]"},
+        query_word_case {"dollar_and_caret", {"\\$5", "\\(price\\)$"}, "\\$5 \\(price\\)$"},
+        query_word_case {"caret_inside", {"rain\\^"}, "rain\\^"},
+        // Dashes, and words that look like options or lists.
+        query_word_case {"affix_with_a_dash", {"-ẓk"}, "-ẓk"},
+        query_word_case {"single_dash_letter", {"-l"}, "-l"},
+        query_word_case {"dashed_word", {"-l", "word"}, "-l word"},
+        query_word_case {"inner_dashes", {"a-b-c"}, "a-b-c"},
+        query_word_case {"option_after_double_dash", {"--", "--forms"}, "--forms"},
+        query_word_case {"bracketed_option", {"[--forms]"}, "[--forms]", meanings},
+        query_word_case {"bracketed_dash", {"[-l]", "word"}, "[-l] word"},
+        query_word_case {"list_after_double_dash", {"--", "[a,b]"}, "[a,b]"},
+        query_word_case {"equals_sign", {"a", "=", "b"}, "a = b"},
+        query_word_case {"comma_word", {"seat,"}, "seat,"},
+        // Refused by the core, refused alike.
+        query_word_case {"open_class", {"[abc"}, "[abc"},
+        query_word_case {"nothing_to_repeat", {"*star"}, "*star"},
+        query_word_case {"reversed_range", {"[z-a]"}, "[z-a]"}),
+    case_name {});
 
 // The formats, read back by real parsers
 
