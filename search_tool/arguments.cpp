@@ -4,19 +4,20 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace search_tool {
 
 namespace {
 
-    const std::map<std::string, std::string> categories {
+    // In the order the messages list them.
+    const std::vector<std::pair<std::string, std::string>> categories {
         {"all", "All"}, {"roots", "Roots"}, {"affixes", "Affixes"}};
-    const std::map<std::string, output_format> formats {{"text", output_format::text},
+    const std::vector<std::pair<std::string, output_format>> formats {{"text", output_format::text},
         {"tsv", output_format::tsv}, {"csv", output_format::csv}, {"json", output_format::json}};
-    const std::map<std::string, color_choice> colors {
+    const std::vector<std::pair<std::string, color_choice>> colors {
         {"auto", color_choice::automatic}, {"always", color_choice::always}, {"never", color_choice::never}};
 
     constexpr const char *description =
@@ -45,6 +46,7 @@ namespace {
         std::vector<std::string> options;
         std::vector<std::string> query;
         std::string unknown; ///< the first long option CLI11 does not know
+        std::string without_value; ///< the first option that needs a value and is the last word
     };
 
     sorted_words sort_words(const CLI::App &app, const std::set<const CLI::Option *> &valued,
@@ -69,7 +71,12 @@ namespace {
                     sorted.unknown = name;
                 continue;
             }
-            if (name.size() == word.size() && valued.contains(option) && i + 1 < arguments.size()) {
+            if (name.size() == word.size() && valued.contains(option)) {
+                if (i + 1 == arguments.size()) {
+                    if (sorted.without_value.empty())
+                        sorted.without_value = name;
+                    continue;
+                }
                 sorted.options.push_back(word + "=" + arguments[i + 1]);
                 ++i;
                 continue;
@@ -90,12 +97,35 @@ namespace {
         return query;
     }
 
-    std::vector<std::string> names_of(const auto &choices)
+    // "all, roots, affixes"
+    std::string names_of(const auto &choices)
     {
-        std::vector<std::string> names;
+        std::string names;
         for (const auto &[name, value] : choices)
-            names.push_back(name);
+            names += (names.empty() ? "" : ", ") + name;
         return names;
+    }
+
+    // The value that name stands for among choices, or none.
+    template <typename value>
+    const value *chosen(const std::vector<std::pair<std::string, value>> &choices, const std::string &name)
+    {
+        for (const auto &[choice, meaning] : choices)
+            if (choice == name)
+                return &meaning;
+        return nullptr;
+    }
+
+    // The value each option needs, as its messages name it.
+    std::string what_it_needs(const std::string &option)
+    {
+        if (option == "--lexicon")
+            return "a folder";
+        if (option == "--category")
+            return "a category (" + names_of(categories) + ")";
+        if (option == "--format")
+            return "a format (" + names_of(formats) + ")";
+        return "a color choice (" + names_of(colors) + ")";
     }
 
 } // namespace
@@ -119,8 +149,7 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
     std::set<const CLI::Option *> valued; // the options that take a value
     valued.insert(
         app.add_option("--category", category, "Search all entries, or the roots or the affixes only (all)")
-            ->type_name("all|roots|affixes")
-            ->check(CLI::IsMember(names_of(categories)).description("")));
+            ->type_name("all|roots|affixes"));
     app.add_flag("--forms", forms, "Search the root and affix columns, whatever the query looks like");
     app.add_flag("--meanings", meanings, "Search the meaning columns, whatever the query looks like");
     app.add_flag("--ignore-marks", ignore_marks,
@@ -129,15 +158,13 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
                       ->type_name("DIR"));
     valued.insert(
         app.add_option("--format", format, "Write entries for a terminal, or as TSV, CSV or JSON (text)")
-            ->type_name("text|tsv|csv|json")
-            ->check(CLI::IsMember(names_of(formats)).description("")));
+            ->type_name("text|tsv|csv|json"));
     // Listed for the help only: the query words are taken before CLI11 reads the options.
     std::vector<std::string> query_for_help;
     app.add_option("QUERY", query_for_help, "The words of the query, joined with one space")->type_name("");
     app.add_flag("--count", count, "Write only the number of entries found");
     valued.insert(app.add_option("--color", color, "Highlight on a terminal, always or never (auto)")
-                      ->type_name("auto|always|never")
-                      ->check(CLI::IsMember(names_of(colors)).description("")));
+                      ->type_name("auto|always|never"));
 
     parsed_arguments parsed;
     sorted_words words = sort_words(app, valued, arguments);
@@ -146,12 +173,8 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
         parsed.usage = true;
         return parsed;
     }
-    const bool help_or_version =
-        std::any_of(words.options.begin(), words.options.end(), [](const std::string &word) {
-            return word == "--help" || word == "--version";
-        });
-    if (words.query.empty() && !help_or_version) {
-        parsed.error = "no query given";
+    if (!words.without_value.empty()) {
+        parsed.error = words.without_value + " needs " + what_it_needs(words.without_value);
         parsed.usage = true;
         return parsed;
     }
@@ -170,22 +193,40 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
         parsed.usage = true;
         return parsed;
     }
+    // The values are checked before the query, since a value may have taken the word meant as the query
+    // (--category water).
+    const std::string *category_name = chosen(categories, category);
+    const output_format *format_value = chosen(formats, format);
+    const color_choice *color_value = chosen(colors, color);
+    if (!category_name || !format_value || !color_value) {
+        const std::string &option = !category_name ? "--category" : !format_value ? "--format" : "--color";
+        const std::string &value = !category_name ? category : !format_value ? format : color;
+        const std::string needs = what_it_needs(option);
+        parsed.error = value + " is not " + needs;
+        parsed.usage = true;
+        return parsed;
+    }
     if (forms && meanings) {
         parsed.error = "--forms and --meanings exclude each other";
+        parsed.usage = true;
+        return parsed;
+    }
+    if (words.query.empty()) {
+        parsed.error = "no query given";
         parsed.usage = true;
         return parsed;
     }
 
     search_request request;
     request.query = joined(words.query);
-    request.category = categories.at(category);
+    request.category = *category_name;
     request.way = forms ? direction::forms : meanings ? direction::meanings : direction::by_look;
     request.ignore_marks = ignore_marks;
     if (app.count("--lexicon") > 0)
         request.lexicon_folder = folder;
-    request.format = formats.at(format);
+    request.format = *format_value;
     request.count = count;
-    request.color = colors.at(color);
+    request.color = *color_value;
     parsed.request = std::move(request);
     return parsed;
 }

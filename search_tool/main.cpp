@@ -91,6 +91,9 @@ int run(const std::vector<std::string> &arguments)
     if (lexicon::normalize_query(request.query).empty())
         return fail("the query is empty", true);
 
+    if (request.lexicon_folder)
+        if (const std::optional<std::string> fault = given_folder_fault(*request.lexicon_folder))
+            return fail(*fault);
     const folder_choice choice = choose_lexicon_folder(request.lexicon_folder, this_process_places());
     if (!choice.folder)
         return fail("no lexicon found: no " + std::string(lexicon::roots_file_name) + " in "

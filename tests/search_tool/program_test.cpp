@@ -179,8 +179,19 @@ INSTANTIATE_TEST_SUITE_P(cases, status_test,
             "ithkuil-lookup-search: unknown option --colour\n" + usage},
         status_case {"no_query", {"--forms"}, 2, "", "ithkuil-lookup-search: no query given\n" + usage},
         status_case {"empty_query", {"  "}, 2, "", "ithkuil-lookup-search: the query is empty\n" + usage},
-        status_case {"bad_value", {"--format", "xml", "water"}, 2, "",
-            "ithkuil-lookup-search: --format: xml not in {csv,json,text,tsv}\n" + usage},
+        status_case {"bad_format", {"--format", "xml", "water"}, 2, "",
+            "ithkuil-lookup-search: xml is not a format (text, tsv, csv, json)\n" + usage},
+        status_case {"bad_color", {"--color", "sometimes", "water"}, 2, "",
+            "ithkuil-lookup-search: sometimes is not a color choice (auto, always, never)\n" + usage},
+        // The value took the word meant as the query: the value is what is wrong.
+        status_case {"category_took_the_query", {"--category", "water"}, 2, "",
+            "ithkuil-lookup-search: water is not a category (all, roots, affixes)\n" + usage},
+        status_case {"lexicon_without_folder", {"--lexicon"}, 2, "",
+            "ithkuil-lookup-search: --lexicon needs a folder\n" + usage},
+        status_case {"lexicon_last_after_the_query", {"water", "--lexicon"}, 2, "",
+            "ithkuil-lookup-search: --lexicon needs a folder\n" + usage},
+        status_case {"format_without_value", {"water", "--format"}, 2, "",
+            "ithkuil-lookup-search: --format needs a format (text, tsv, csv, json)\n" + usage},
         status_case {"version", {"--version"}, 0, "ithkuil-lookup-search " LOOKUP_VERSION "\n", ""},
         status_case {"help", {"--help"}, 0, "Looks up Ithkuil roots and affixes", ""}),
     case_name {});
@@ -263,6 +274,29 @@ INSTANTIATE_TEST_SUITE_P(cases, lexicon_error_test,
         lexicon_error_case {"affixes_broken_roots_missing", std::nullopt, "\n\n",
             "ithkuil-lookup-search: no roots.csv in $DIR\n"}),
     case_name {});
+
+TEST(lexicon_folder_test, a_named_folder_that_cannot_be_one_is_named_with_its_fault)
+{
+    const scratch_folder scratch;
+    scratch.file("a file", "Root,Meaning\n");
+    fs::create_symlink("loop", scratch.path / "loop");
+    fs::create_symlink("there", scratch.path / "here");
+    fs::create_symlink("here", scratch.path / "there");
+    fs::create_symlink("gone", scratch.path / "dangling");
+    const std::vector<std::pair<std::string, std::string>> cases {
+        {"no-such-folder", "the folder no-such-folder does not exist"},
+        {"dangling", "the folder dangling does not exist"},
+        {"a file/below", "the folder a file/below does not exist"},
+        {"loop", "the folder loop is a loop of symbolic links"},
+        {"here", "the folder here is a loop of symbolic links"},
+        {"a file", "a file is not a folder"},
+    };
+    for (const auto &[folder, fault] : cases) {
+        const run_result result = search({"--lexicon", folder, "water"}, scratch.path);
+        EXPECT_EQ(result.status, 2) << folder;
+        EXPECT_EQ(result.err, "ithkuil-lookup-search: " + fault + "\n");
+    }
+}
 
 TEST(lexicon_folder_test, a_missing_lexicon_names_every_folder_tried)
 {
