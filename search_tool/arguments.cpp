@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "search_tool/arguments.h"
 
+#include "search_tool/terminal_width.h"
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <set>
@@ -20,22 +22,64 @@ namespace {
     const std::vector<std::pair<std::string, color_choice>> colors {
         {"auto", color_choice::automatic}, {"always", color_choice::always}, {"never", color_choice::never}};
 
-    constexpr const char *description =
-        "Looks up Ithkuil roots and affixes, and the English meanings they carry,\n"
-        "in the lexicon files roots.csv and affixes_standard.csv.";
+    // One line a paragraph: wrap_help breaks them at the width of the terminal they are shown on.
+    constexpr const char *description = "Looks up Ithkuil roots and affixes, and the English meanings they "
+                                        "carry, in the lexicon files roots.csv and affixes_standard.csv.";
 
     constexpr const char *footer =
-        "The query is a regular expression, matched anywhere in a cell after both are lowercased. A query\n"
-        "with a special letter (č š ž ř ...) or of at most three characters is read as an Ithkuil form and\n"
-        "searched in the root and affix columns; any other query in the meaning columns, unless --forms\n"
-        "or --meanings says otherwise. Words that begin with a single \"-\" (-ẓk, -l) are query words,\n"
-        "and so is every word after \"--\".\n"
+        "The query is a regular expression, matched anywhere in a cell after both are lowercased. A query "
+        "with a special letter (č š ž ř ...) or of at most three characters is read as an Ithkuil form and "
+        "searched in the root and affix columns; any other query in the meaning columns, unless --forms "
+        "or --meanings says otherwise. Words that begin with a single \"-\" (-ẓk, -l) are query words, "
+        "and so is every word after \"--\"; every query word is searched as it was typed.\n"
         "\n"
-        "Without --lexicon the files are read from the working folder if it holds roots.csv, else from\n"
-        "$XDG_DATA_HOME/ithkuil-lookup (~/.local/share/ithkuil-lookup) if that does, else from the\n"
+        "Without --lexicon the files are read from the working folder if it holds roots.csv, else from "
+        "$XDG_DATA_HOME/ithkuil-lookup (~/.local/share/ithkuil-lookup) if that does, else from the "
         "installed sample lexicon.\n"
         "\n"
         "Exit status: 0 when an entry was found, 1 when none was, 2 on an error.";
+
+    // Appends line broken at its spaces into lines of at most width columns where its words allow,
+    // each continuation indented by indent spaces; the spaces at a break are dropped.
+    void wrap_line(std::string &wrapped, std::string_view line, std::size_t indent, std::size_t width)
+    {
+        std::size_t column = 0;
+        bool first_word = true;
+        for (std::size_t at = 0; at < line.size();) {
+            const std::size_t word_start = std::min(line.find_first_not_of(' ', at), line.size());
+            const std::size_t word_end = std::min(line.find(' ', word_start), line.size());
+            const std::string_view spaces = line.substr(at, word_start - at);
+            const std::string_view word = line.substr(word_start, word_end - word_start);
+            at = word_end;
+            if (word.empty())
+                break;
+            const std::size_t word_width = terminal_width(word);
+            if (!first_word && column + spaces.size() + word_width > width) {
+                wrapped += '\n';
+                wrapped.append(indent, ' ');
+                column = indent;
+            } else {
+                wrapped += spaces;
+                column += spaces.size();
+            }
+            wrapped += word;
+            column += word_width;
+            first_word = false;
+        }
+        wrapped += '\n';
+    }
+
+    // The column where a line's text continues when it is wrapped: where its description starts (after
+    // a gap of two spaces or more, as in "  --forms   Search..."), else where its text starts.
+    std::size_t hanging_indent(std::string_view line)
+    {
+        const std::size_t text = std::min(line.find_first_not_of(' '), line.size());
+        const std::size_t gap = line.find("  ", text);
+        if (gap == std::string_view::npos)
+            return text;
+        const std::size_t described = line.find_first_not_of(' ', gap);
+        return described == std::string_view::npos ? text : described;
+    }
 
     // The query words are sorted out here and never given to CLI11, which reads a word that begins with
     // "-" as an option and one written "[...]" as a list ("[a,b]" would become "a b"). A query word is
@@ -130,13 +174,40 @@ namespace {
 
 } // namespace
 
+std::string wrap_help(std::string_view help, std::size_t width)
+{
+    std::string wrapped;
+    while (!help.empty()) {
+        const std::size_t end = std::min(help.find('\n'), help.size());
+        std::string line(help.substr(0, end));
+        help.remove_prefix(std::min(end + 1, help.size()));
+        std::size_t indent = hanging_indent(line);
+        const std::size_t text = std::min(line.find_first_not_of(' '), line.size());
+        // A description column that leaves too little room: the option stays on its line and its
+        // description goes below it, indented a little, as man pages have them.
+        if (indent * 2 > width && terminal_width(line) > width) {
+            indent = std::min<std::size_t>(6, width / 4);
+            if (hanging_indent(line) != text) {
+                const std::size_t gap = line.find("  ", text);
+                wrapped += line.substr(0, gap) + '\n';
+                line = line.substr(line.find_first_not_of(' ', gap));
+            } else {
+                line = line.substr(text);
+            }
+            line.insert(0, indent, ' ');
+        }
+        wrap_line(wrapped, line, indent, width);
+    }
+    return wrapped;
+}
+
 parsed_arguments parse_arguments(std::span<const std::string> arguments)
 {
     CLI::App app(description, program_name);
     app.set_help_flag("--help", "Print this help and exit");
     app.set_version_flag("--version", std::string(LOOKUP_VERSION), "Print the version and exit");
     app.footer(footer);
-    app.get_formatter()->column_width(28);
+    app.get_formatter()->column_width(30);
 
     std::string category = "all";
     std::string format = "text";

@@ -5,11 +5,13 @@
 #include "lexicon/search/search.h"
 #include "search_tool/arguments.h"
 #include "search_tool/formats.h"
+#include "search_tool/terminal_width.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -687,6 +689,56 @@ TEST(pager_test, pages_output_longer_than_the_screen_on_a_terminal_only)
     const run_result missing = on_terminal({"--forms", "ẓ"}, 80, 5, {{"PAGER", "no-such-pager-here"}});
     EXPECT_EQ(missing.status, 0);
     EXPECT_NE(missing.out.find("Affix Abbreviation: VAL"), std::string::npos);
+}
+
+// The words of a text, in order, whatever the spaces and line ends between them.
+texts words_of(const std::string &text)
+{
+    std::istringstream in(text);
+    texts words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+TEST(help_test, is_wrapped_to_the_terminal_and_keeps_every_word)
+{
+    const run_result piped = search({"--help"});
+    ASSERT_EQ(piped.status, 0);
+    std::istringstream piped_lines(piped.out);
+    for (std::string line; std::getline(piped_lines, line);)
+        EXPECT_LE(search_tool::terminal_width(line), 80U) << line;
+    for (const int columns : {40, 60, 100, 132}) {
+        const run_result shown = on_terminal({"--help"}, columns, 500);
+        EXPECT_EQ(shown.status, 0);
+        std::istringstream lines(shown.out);
+        std::size_t longest = 0;
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(search_tool::terminal_width(line), std::size_t(columns)) << line;
+            longest = std::max(longest, search_tool::terminal_width(line));
+        }
+        // Wrapped, not cut: the same words in the same order.
+        EXPECT_EQ(words_of(shown.out), words_of(piped.out)) << columns;
+        if (columns > 80) {
+            EXPECT_GT(longest, 80U) << "the paragraphs use the width they are given";
+        }
+    }
+}
+
+TEST(help_test, longer_than_the_screen_goes_through_the_pager)
+{
+    const scratch_folder scratch;
+    const fs::path paged = scratch.path / "paged";
+    const environment pager {{"PAGER", "cat >" + shell_words({paged.string()})}};
+    const run_result tall = on_terminal({"--help"}, 80, 100, pager);
+    EXPECT_EQ(tall.status, 0);
+    EXPECT_FALSE(fs::exists(paged));
+    EXPECT_NE(tall.out.find("--ignore-marks"), std::string::npos);
+
+    const run_result short_screen = on_terminal({"--help"}, 80, 10, pager);
+    EXPECT_EQ(short_screen.status, 0);
+    EXPECT_EQ(short_screen.out, "");
+    EXPECT_EQ(words_of(read_file(paged)), words_of(search({"--help"}).out));
 }
 
 } // namespace
