@@ -952,7 +952,7 @@ TEST_P(a_full_disk, says_which_folder_is_full_and_which_file_was_written)
     const fs::path target = scratch.folder("lexicon");
     const fs::path temporary = scratch.folder("tmp");
     write_file(target / "roots.csv", user_roots);
-    const fs::path full = std::string(c.full) == "target" ? scratch.folder("lexicon/full") : temporary;
+    const fs::path full = std::string(c.full) == "target" ? scratch.folder("full lexicon") : temporary;
     const fs::path folder = std::string(c.full) == "target" ? full : target;
     const std::string fill =
         "unshare --map-root-user --mount sh -c 'mount -t tmpfs -o size=16k tmpfs \"$0\" && "
@@ -966,8 +966,14 @@ TEST_P(a_full_disk, says_which_folder_is_full_and_which_file_was_written)
     const std::vector<std::string> lines = failure_lines(result.err);
     ASSERT_EQ(lines.size(), 1u) << result.err;
     EXPECT_TRUE(lines[0].starts_with("ithkuil-lookup-get-lexicon: " + said)) << lines[0];
-    // Nothing of the user's was changed.
-    EXPECT_EQ(read_file(target / "roots.csv"), user_roots);
+    // What can be seen after the run (the full tmpfs went with its namespace): no temporary file is left
+    // behind, and a target folder whose disk has room was never touched.
+    if (std::string(c.full) == "target") {
+        EXPECT_TRUE(fs::is_empty(temporary)) << listing(folder_contents(temporary));
+    } else {
+        EXPECT_EQ(folder_contents(target), (std::map<std::string, std::string> {{"roots.csv", user_roots}}))
+            << listing(folder_contents(target));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(lexicon_command, a_full_disk,

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace test_support;
@@ -117,6 +118,26 @@ INSTANTIATE_TEST_SUITE_P(cases, argument_errors_test,
         argument_error_case {"both_directions", {"--forms", "--meanings", "x"}, "exclude each other", true},
         argument_error_case {"value_missing", {"x", "--format"}, "--format", true}),
     case_name {});
+
+TEST(arguments_test, help_lines_wrap_under_their_description)
+{
+    const std::vector<std::tuple<std::string, std::size_t, std::string>> cases {
+        // Fits: kept as it is, spaces and all.
+        {"  --forms   Search forms\n", 40, "  --forms   Search forms\n"},
+        // Continued under the description.
+        {"  --forms   Search the forms only\n", 24, "  --forms   Search the\n            forms only\n"},
+        // A description column past half the width: the description goes below its option.
+        {"  --forms         Search the forms\n", 24, "  --forms\n      Search the forms\n"},
+        // A paragraph; a word wider than the width stays whole. "ẓ" takes one column.
+        {"ẓẓẓ ẓẓẓ ẓẓẓ\n", 7, "ẓẓẓ ẓẓẓ\nẓẓẓ\n"},
+        {"a affixes_standard.csv b\n", 8, "a\naffixes_standard.csv\nb\n"},
+        // Wide characters take two columns.
+        {"中中 中中\n", 8, "中中\n中中\n"},
+        {"one\n\ntwo\n", 2, "one\n\ntwo\n"},
+    };
+    for (const auto &[help, width, wrapped] : cases)
+        EXPECT_EQ(wrap_help(help, width), wrapped) << help << " at " << width;
+}
 
 TEST(arguments_test, help_and_version_are_printed_whatever_else_is_given)
 {
