@@ -6,6 +6,7 @@
 #include "lexicon/words/word_letters.h"
 #include "lexicon/words/word_tables.h"
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -32,35 +33,94 @@ namespace {
         std::uint8_t length = 1; ///< bytes
     };
 
+    // Letter classes of ASCII, then the few other letters by code point.
+    constexpr std::array<letter_class, 128> ascii_classes = [] {
+        std::array<letter_class, 128> classes {};
+        for (auto &c : classes)
+            c = letter_class::other;
+        for (const char c : std::string_view("pbtdkgfvszxhcjmnrlwy"))
+            classes[static_cast<unsigned char>(c)] = letter_class::consonant;
+        for (const char c : std::string_view("aeiou"))
+            classes[static_cast<unsigned char>(c)] = letter_class::vowel;
+        for (char c = '0'; c <= '9'; ++c)
+            classes[static_cast<unsigned char>(c)] = letter_class::digit;
+        classes['\''] = letter_class::glottal;
+        return classes;
+    }();
+
     letter classify(std::string_view text, std::size_t at)
     {
-        const char c = text[at];
-        if (static_cast<unsigned char>(c) < 0x80) {
-            if (c == '\'')
-                return {letter_class::glottal};
-            if (c >= '0' && c <= '9')
-                return {letter_class::digit};
-            for (std::uint8_t v = 0; v < 9; ++v)
-                if (plain_vowels[v].size() == 1 && plain_vowels[v][0] == c)
-                    return {letter_class::vowel, v};
-            for (const std::string_view cons : consonant_letters)
-                if (cons.size() == 1 && cons[0] == c)
-                    return {letter_class::consonant};
-            return {letter_class::other};
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            const letter_class kind = ascii_classes[byte];
+            if (kind != letter_class::vowel)
+                return {kind};
+            const std::uint8_t v = byte == 'a' ? 0 : byte == 'e' ? 2 : byte == 'i' ? 4 : byte == 'o' ? 6 : 8;
+            return {kind, v};
         }
-        const std::size_t length = utf8_sequence_length(c);
-        const std::string_view seen = text.substr(at, length);
+        const std::size_t length = utf8_sequence_length(text[at]);
         const auto len = static_cast<std::uint8_t>(length);
-        for (std::uint8_t v = 0; v < 9; ++v) {
-            if (plain_vowels[v] == seen)
-                return {letter_class::vowel, v, false, len};
-            if (stressed_vowels[v] == seen)
-                return {letter_class::vowel, v, true, len};
+        if (at + length > text.size())
+            return {letter_class::other, 0, false, 1};
+        const char32_t cp = decode_utf8(text.data() + at).value;
+        switch (cp) {
+        case U'\u0163': // ţ
+        case U'\u1E11': // ḑ
+        case U'\u0161': // š
+        case U'\u017E': // ž
+        case U'\u00E7': // ç
+        case U'\u013C': // ļ
+        case U'\u1E93': // ẓ
+        case U'\u010D': // č
+        case U'\u0148': // ň
+        case U'\u0159': // ř
+            return {letter_class::consonant, 0, false, len};
+        case U'\u00E4':
+            return {letter_class::vowel, 1, false, len};
+        case U'\u00EB':
+            return {letter_class::vowel, 3, false, len};
+        case U'\u00F6':
+            return {letter_class::vowel, 5, false, len};
+        case U'\u00FC':
+            return {letter_class::vowel, 7, false, len};
+        case U'\u00E1':
+            return {letter_class::vowel, 0, true, len};
+        case U'\u00E2':
+            return {letter_class::vowel, 1, true, len};
+        case U'\u00E9':
+            return {letter_class::vowel, 2, true, len};
+        case U'\u00EA':
+            return {letter_class::vowel, 3, true, len};
+        case U'\u00ED':
+            return {letter_class::vowel, 4, true, len};
+        case U'\u00F4':
+            return {letter_class::vowel, 5, true, len};
+        case U'\u00F3':
+            return {letter_class::vowel, 6, true, len};
+        case U'\u00FB':
+            return {letter_class::vowel, 7, true, len};
+        case U'\u00FA':
+            return {letter_class::vowel, 8, true, len};
+        default:
+            return {letter_class::other, 0, false, len};
         }
-        for (const std::string_view cons : consonant_letters)
-            if (cons == seen)
-                return {letter_class::consonant, 0, false, len};
-        return {letter_class::other, 0, false, len};
+    }
+
+    // The vowel table by the letters' indexes: [first][second], second 9 where there is one letter.
+    const std::array<vowel_place, 100> &vowel_places()
+    {
+        static const std::array<vowel_place, 100> places = [] {
+            std::array<vowel_place, 100> table {};
+            for (std::uint8_t first = 0; first < 9; ++first)
+                for (std::uint8_t second = 0; second < 10; ++second) {
+                    std::string form(plain_vowels[first]);
+                    if (second < 9)
+                        form += plain_vowels[second];
+                    table[first * 10 + second] = find_vowel(form);
+                }
+            return table;
+        }();
+        return places;
     }
 
     struct group
@@ -245,7 +305,7 @@ namespace {
                     g.stressed = true;
                 }
                 nuclei += g.nuclei;
-                g.place = find_vowel(g.form());
+                g.place = vowel_places()[vowels[0] * 10 + (vowel_count == 2 ? vowels[1] : 9)];
             }
             r.groups.push_back(g);
             if (r.groups.size() > 64)
