@@ -143,6 +143,14 @@ void append_ithkuil_letters(std::string &out, std::string_view text)
     }
 }
 
+char32_t fold_ithkuil_letter(char32_t c)
+{
+    const char32_t lower = lowercase_letter(c);
+    const char32_t letter = canonical_letter(lower);
+    // The quotes that stand for the glottal stop in a word are punctuation in a meaning: kept.
+    return letter != lower && letter != U'\'' ? letter : c;
+}
+
 void ithkuil_key(std::string &out, std::string_view form)
 {
     out.clear();

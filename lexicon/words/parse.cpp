@@ -1397,19 +1397,7 @@ void parse_word(std::string_view word, parsed_word &out)
         return;
     }
     if (find_invalid_utf8(word) != std::string_view::npos) {
-        // The word is kept in valid UTF-8, each ill-formed byte as U+FFFD, so that it can be shown.
-        out.written.clear();
-        std::size_t from = 0;
-        while (from < word.size()) {
-            const std::size_t bad = find_invalid_utf8(word.substr(from));
-            if (bad == std::string_view::npos) {
-                out.written.append(word.substr(from));
-                break;
-            }
-            out.written.append(word.substr(from, bad));
-            out.written += "\uFFFD";
-            from += bad + 1;
-        }
+        assign_valid_utf8(out.written, word);
         r.fail("it is not UTF-8 text");
         return;
     }
@@ -1434,6 +1422,22 @@ void parse_word(std::string_view word, parsed_word &out)
         return;
     }
     read_by_shape(r);
+}
+
+void assign_valid_utf8(std::string &out, std::string_view text)
+{
+    out.clear();
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t bad = find_invalid_utf8(text.substr(from));
+        if (bad == std::string_view::npos) {
+            out.append(text.substr(from));
+            return;
+        }
+        out.append(text.substr(from, bad));
+        out += "\uFFFD";
+        from += bad + 1;
+    }
 }
 
 std::string_view kind_name(word_kind kind)

@@ -542,6 +542,15 @@ TEST(texts, read_carriers_chains_and_the_sentence_prefix)
     EXPECT_EQ(gloss_of(words[1]), "{parent}-PMP");
 }
 
+TEST(texts, show_foreign_text_in_valid_utf8)
+{
+    std::vector<text_word> cuts;
+    std::vector<parsed_word> words;
+    ASSERT_EQ(read_text("hla Tom\xC3 lada", cuts, words), 3u);
+    EXPECT_EQ(words[1].kind, word_kind::foreign_text);
+    EXPECT_EQ(words[1].written, "Tom\uFFFD");
+}
+
 TEST(texts, carry_nothing_from_one_text_to_the_next)
 {
     std::vector<text_word> cuts;
