@@ -126,6 +126,7 @@ namespace {
     struct group
     {
         bool vowel = false;
+        bool digits = false; ///< a numeral in a consonant's place
         span text; ///< as written, stress kept
         // Vowel groups:
         bool glottal = false;
@@ -225,7 +226,7 @@ namespace {
         std::size_t i = r.first;
         while (i < letters.size()) {
             const letter l = classify(letters, i);
-            if (l.kind == letter_class::other || l.kind == letter_class::digit) {
+            if (l.kind == letter_class::other) {
                 std::string why = shown_character(letters, i, l.length);
                 if (why == "-")
                     return r.fail("a hyphen joins the formatives of a chain, and cannot stand here");
@@ -233,18 +234,23 @@ namespace {
                 if (why.starts_with("q ") || why.starts_with("ˇ") || why.starts_with("^")
                     || why.starts_with("ʰ"))
                     why += " (it looks like the older Ithkuil)";
-                if (l.kind == letter_class::digit)
-                    why = "digits and letters are mixed: a number is written alone";
                 return r.fail(why);
             }
             group g;
-            g.vowel = l.kind != letter_class::consonant;
+            g.vowel = l.kind != letter_class::consonant && l.kind != letter_class::digit;
+            g.digits = l.kind == letter_class::digit;
             g.text.begin = static_cast<std::uint32_t>(i);
             if (!g.vowel) {
+                // A numeral stands where a root or an affix's consonants go; it is no part of a cluster.
                 while (i < letters.size()) {
                     const letter c = classify(letters, i);
-                    if (c.kind != letter_class::consonant)
+                    if (c.kind != l.kind) {
+                        if (c.kind == letter_class::consonant || c.kind == letter_class::digit)
+                            return r.fail(
+                                "digits and consonants are mixed in one group: a numeral stands alone "
+                                "between vowels");
                         break;
+                    }
                     i += c.length;
                 }
                 g.text.length = static_cast<std::uint32_t>(i - g.text.begin);
@@ -679,7 +685,9 @@ namespace {
         } else {
             f.stem = vv_stem[vv.degree];
             f.version = vv_version[vv.degree];
-            if (root.starts_with("h") || root == "ļ" || root == "ç" || root == "çç" || root == "çw"
+            if (g[cr].digits)
+                f.root_type = 3;
+            else if (root.starts_with("h") || root == "ļ" || root == "ç" || root == "çç" || root == "çw"
                 || root == "w" || root == "y")
                 return r.fail_with(root, " cannot be a root",
                     root == "çç" || root == "ç" || root == "çw" ? " (it would be read as the sentence prefix)"
