@@ -882,6 +882,8 @@ void describe_slots(const parsed_word &word, const word_lexicon &lexicon, std::v
         break;
     }
     }
+    if (!word.note.empty())
+        line(lines, used, "note", "").values.assign(word.note);
     lines.resize(used);
 }
 

@@ -321,13 +321,17 @@ namespace {
             r.out.stress = nuclei <= 1 ? stress::monosyllabic : stress::penultimate;
         } else {
             const int from_end = nuclei - accented_nucleus;
-            if (nuclei == 1)
+            // Both marks are read, and said to be needless: a stricter reading refuses them.
+            if (nuclei == 1) {
                 r.out.stress = stress::monosyllabic;
-            else if (from_end == 1)
+                r.out.note = "the accent is needless on a word of one syllable";
+            } else if (from_end == 1) {
                 r.out.stress = stress::ultimate;
-            else if (from_end == 2)
+            } else if (from_end == 2) {
                 r.out.stress = stress::penultimate;
-            else if (from_end == 3)
+                r.out.note =
+                    "the accent marks the default (penultimate) stress, which is written without one";
+            } else if (from_end == 3)
                 r.out.stress = stress::antepenultimate;
             else
                 return r.fail("the stress is marked four or more syllables from the end");
@@ -1392,6 +1396,7 @@ void parse_word(std::string_view word, parsed_word &out)
     out.affix_count = 0;
     out.sentence_start = false;
     out.carrier = false;
+    out.note = {};
     out.kind = word_kind::formative;
     out.stress = stress::penultimate;
     reader r {out, groups};

@@ -159,6 +159,7 @@ struct parsed_word
     std::string written; ///< the word as given
     std::string letters; ///< its normalised letters, stress kept; every span points in here
     std::string error; ///< "word: why", empty when the word was read
+    std::string_view note; ///< a remark on a word that was read (a needless accent), or empty
     word_kind kind = word_kind::formative;
     words::stress stress = stress::penultimate;
     bool sentence_start = false; ///< a sentence-start prefix was written (and is not part of the slots)

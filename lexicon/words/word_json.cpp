@@ -360,6 +360,8 @@ void append_json(std::string &out, const parsed_word &word, std::string_view glo
     }
     if (!gloss.empty())
         w.text("gloss", gloss);
+    if (!word.note.empty())
+        w.text("note", word.note);
     out += '}';
 }
 

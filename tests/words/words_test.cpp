@@ -584,6 +584,12 @@ TEST(texts, read_carriers_chains_and_the_sentence_prefix)
     append_json(json, words[1], "");
     EXPECT_EQ(json, R"({"word":"Tom","kind":"foreign text"})");
 
+    EXPECT_TRUE(words[5].note.empty()) << "a chain's member has its parent";
+    read_text("halalo lada. halalo", cuts, words);
+    EXPECT_TRUE(words[0].note.empty()) << "the next word is its parent";
+    EXPECT_EQ(words[2].note, "a concatenated formative, with no formative after it to join");
+    EXPECT_TRUE(words[2].ok());
+
     read_text("çëlada çwia", cuts, words);
     EXPECT_EQ(gloss_of(words[0]), "S1-“adult human”-PRX");
     EXPECT_EQ(gloss_of(words[1]), "{parent}-PMP");
