@@ -746,7 +746,7 @@ void describe_slots(const parsed_word &word, const word_lexicon &lexicon, std::v
         }
         {
             slot_line &l = line(lines, used, "Cr (slot III)", word.text(f.cr));
-            both(l.values, root_types[f.root_type]);
+            l.values.assign(root_types[f.root_type].name);
             if (f.root_type == 2) {
                 l.values += ": ";
                 referents_text(l.values, f.root_referents, gloss_style::brief);
@@ -867,13 +867,23 @@ void describe_slots(const parsed_word &word, const word_lexicon &lexicon, std::v
         for (int k = 0; k < 3 && m.vn[k] != none; ++k) {
             std::string abbreviation;
             vn_value(abbreviation, m.vn_kind[k], m.vn[k], gloss_style::brief);
-            line(lines, used, k == 0 ? "Vn" : "Vn (later)", "").values = abbreviation;
+            std::string full;
+            vn_value(full, m.vn_kind[k], m.vn[k], gloss_style::full);
+            for (char &c : full)
+                if (c == '_')
+                    c = ' ';
+            const bool written_last = m.vn_letters[k].length == 0;
+            slot_line &vn = line(lines, used, k == 0 ? "Vn" : "Vn (later)",
+                word.text(written_last ? m.last : m.vn_letters[k]));
+            both(vn.values, {abbreviation, full});
+            if (k == 0 && m.cn_letters.length > 0) {
+                slot_line &l = line(lines, used, "Cn", word.text(m.cn_letters));
+                both(l.values, moods[m.cn]);
+                both(l.values, case_scopes[m.cn]);
+            }
         }
-        slot_line &l = line(lines, used, "Cn", "");
-        both(l.values, moods[m.cn]);
-        both(l.values, case_scopes[m.cn]);
         if (m.scope != none)
-            both(line(lines, used, "Vh", "").values, modular_scopes[m.scope]);
+            both(line(lines, used, "Vh", word.text(m.last)).values, modular_scopes[m.scope]);
         break;
     }
     default: {

@@ -1167,13 +1167,17 @@ namespace {
                                               : non_aspect(g[i], m.vn_kind[values], m.vn[values]);
             if (!read || g[i].glottal)
                 return r.fail_with("\"", r.text(i), "\" before ", r.text(i + 1), " is no Vn form");
-            if (first_pair)
+            m.vn_letters[values] = g[i].text;
+            if (first_pair) {
                 m.cn = u8(cn.value);
+                m.cn_letters = g[i + 1].text;
+            }
             first_pair = false;
             ++values;
             i += 2;
         }
         const group &last = g[i];
+        m.last = last.text;
         if (last.glottal)
             return r.fail_with("\"", r.text(last), "\": a modular adjunct has no glottal stop");
         if (values == 0) {

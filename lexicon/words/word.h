@@ -146,6 +146,9 @@ struct modular_slots
     std::uint8_t cn = 0;
     std::uint8_t scope = none; ///< CASE/MOOD+ILL/VAL CASE/MOOD FORMATIVE ADJACENT
     span glide;
+    std::array<span, 3> vn_letters {}; ///< the vowels of the VnCn pairs
+    span cn_letters; ///< the first pair's Cn
+    span last; ///< the final vowel: a Vn, an aspect or the scope
 };
 
 inline constexpr std::size_t max_affixes = 16;

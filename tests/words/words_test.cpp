@@ -437,6 +437,13 @@ TEST(glosses, describe_each_slot_with_its_lexicon_entry)
     EXPECT_EQ(lines[5].entry_meaning, "Deictic Demonstratives");
     EXPECT_EQ(lines[6].values, "THM thematic");
     EXPECT_EQ(lines[2].values, "STA static, BSC basic, EXS existential");
+
+    parse_word("ihná", word);
+    describe_slots(word, the_fixture().lexicon, lines);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].letters + "|" + lines[0].values, "i|RCP reciprocal");
+    EXPECT_EQ(lines[1].letters + "|" + lines[1].values, "hn|COU counterfactive, CCP precedent");
+    EXPECT_EQ(lines[2].letters, "á");
 }
 
 TEST(lexicon_columns, are_found_by_name_in_any_case)
