@@ -630,7 +630,8 @@ namespace {
         const std::size_t n = g.size();
         std::size_t i = 0;
         int shortcut = 0;
-        if (!g[0].vowel) {
+        const char lead = out.letters[g[0].text.begin];
+        if (!g[0].vowel && (lead == 'w' || lead == 'y' || lead == 'h')) {
             for (const cc_form &cc : cc_forms)
                 if (cc.letters == r.text(0)) {
                     f.cc = g[0].text;
