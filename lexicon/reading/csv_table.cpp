@@ -136,7 +136,7 @@ lexicon_table csv_table_builder::parse()
         if (extra_has_text)
             throw_csv_error(lexer.name, lexer.line_of(lexer.record_start),
                 "record has " + std::to_string(field_count) + " fields, the header has "
-                    + std::to_string(column_count) + lexer.spanning_note(0));
+                    + std::to_string(column_count) + lexer.spanning_note(0) + lexer.lone_cr_note());
         if (rows_before_batch + table.row_count == max_offset)
             throw_csv_error(
                 lexer.name, lexer.line_of(lexer.record_start), "too many records (more than 4294967295)");
