@@ -14,6 +14,7 @@
 #include <future>
 #include <stdexcept>
 #include <system_error>
+#include <unordered_map>
 
 namespace search_tool {
 
@@ -37,11 +38,15 @@ namespace {
         const std::vector<std::string> &names, lexicon::compared_form form)
     {
         for (const auto &[table, file_name] : tables_of(lexicon.tables, category)) {
+            // By hash: a walk of the columns for each name is square in their number.
+            std::unordered_map<std::string_view, std::size_t> column_named;
+            for (std::size_t c = 0; c < table->columns.size(); ++c)
+                column_named.try_emplace(table->columns[c], c);
             for (const std::string &name : names) {
-                const auto found = std::find(table->columns.begin(), table->columns.end(), name);
-                if (found == table->columns.end())
+                const auto found = column_named.find(name);
+                if (found == column_named.end())
                     continue;
-                const auto column = static_cast<std::size_t>(found - table->columns.begin());
+                const std::size_t column = found->second;
                 const auto key = std::make_pair(static_cast<const lexicon::lexicon_table *>(table), column);
                 if (const auto ready = lexicon.ready.find(key);
                     ready != lexicon.ready.end() && ready->second == form)

@@ -226,6 +226,9 @@ std::string lay_out_entries(const lexicon::table_view &rows, const std::vector<s
 {
     std::string out;
     std::vector<lexicon::text_span> no_spans;
+    std::vector<bool> is_searched(rows.columns.size(), false);
+    for (const std::size_t column : searched)
+        is_searched[column] = true;
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {
         if (i > 0)
             out += '\n';
@@ -233,8 +236,7 @@ std::string lay_out_entries(const lexicon::table_view &rows, const std::vector<s
         const lexicon::table_view::part &part = rows.parts[where.part];
         const auto spans_of = [&](std::size_t column, std::string_view cell) {
             const std::size_t source = part.column_of[column];
-            if (source == lexicon::table_view::npos
-                || std::find(searched.begin(), searched.end(), column) == searched.end())
+            if (source == lexicon::table_view::npos || !is_searched[column])
                 return no_spans;
             return lexicon::match_spans(
                 finder, cell, lexicon::lowercased_text(*part.table, where.row, source), form)

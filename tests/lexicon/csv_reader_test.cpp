@@ -135,6 +135,21 @@ const header_case header_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(header, header_names_test, testing::ValuesIn(header_cases), case_name {});
 
+// One name in every column of a wide header: each repeat takes the next number, not a count from 2
+// again (that was square in the columns: minutes for these).
+TEST(header_names, a_name_repeated_in_every_column_is_numbered_in_turn)
+{
+    constexpr std::size_t count = 200'000;
+    std::string header = "Meaning";
+    for (std::size_t i = 1; i < count; ++i)
+        header += ",Meaning";
+    const std::vector<std::string> columns = lexicon::parse_csv(header + "\n", "roots.csv").columns;
+    ASSERT_EQ(columns.size(), count);
+    EXPECT_EQ(columns[0], "Meaning");
+    EXPECT_EQ(columns[1], "Meaning (2)");
+    EXPECT_EQ(columns[count - 1], "Meaning (" + std::to_string(count) + ")");
+}
+
 struct error_case
 {
     const char *name;

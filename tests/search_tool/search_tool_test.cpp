@@ -398,6 +398,37 @@ INSTANTIATE_TEST_SUITE_P(cases, hint_test,
         hint_case {"uppercase_query_normalised", {"  VSKL  ", "--forms"}, 1, ""}),
     case_name {});
 
+// Both files with a great many meaning columns of the same names: the searched columns are made ready
+// and drawn by name and by number in one pass each (a walk of the columns for each was square in their
+// number: minutes for these).
+TEST(wide_lexicon_test, finds_and_draws_a_match_among_many_columns)
+{
+    constexpr std::size_t count = 200'000;
+    texts columns {"Root"};
+    texts roots_row {"-L-"};
+    for (std::size_t c = 1; c < count; ++c) {
+        columns.push_back("Meaning " + std::to_string(c));
+        roots_row.push_back(c + 1 == count ? "Water" : "");
+    }
+    texts affix_columns = columns;
+    affix_columns[0] = "Affix";
+    texts affixes_row = roots_row;
+    affixes_row[0] = "-ẓk";
+    affixes_row.back() = "land";
+    lexicon_in_use lexicon {
+        {table_from_cells(columns, {roots_row}), table_from_cells(affix_columns, {affixes_row})}, {}};
+    const search_request request = *parse_arguments(texts {"water"}).request;
+    const lookup search = make_lookup(request);
+    const lookup_result result = run_lookup(lexicon, search, request.category);
+    ASSERT_EQ(result.rows.rows.size(), 1U);
+    EXPECT_EQ(result.searched.size(), count - 1);
+    lexicon::span_finder finder = lexicon::make_span_finder(search.compared_query);
+    layout_options options;
+    options.escapes = true;
+    EXPECT_EQ(lay_out_entries(result.rows, result.searched, finder, search.form, options),
+        "\x1b[1m-L-\x1b[22m\n  Meaning " + std::to_string(count - 1) + ": \x1b[7mWater\x1b[27m\n");
+}
+
 // A lexicon of a few megabytes, so that it is read in several batches, with the cells that reading
 // and lowercasing treat apart: quoted fields across lines, capitals, marks, İ, Σ at a word's end.
 void write_batched_lexicon(const std::filesystem::path &folder)
