@@ -62,17 +62,18 @@ std::string result_text(const search_request &request, const lookup &search, con
         return std::to_string(result.rows.rows.size()) + "\n";
     switch (request.format) {
     case output_format::tsv:
-        return tsv_text(result.rows);
+        return tsv_text(result.rows, terminal.has_value());
     case output_format::csv:
-        return csv_text(result.rows);
+        return csv_text(result.rows, terminal.has_value());
     case output_format::json:
-        return json_text(result.rows);
+        return json_text(result.rows, terminal.has_value());
     case output_format::text:
         break;
     }
     layout_options options;
     options.width = terminal ? terminal->columns : 0;
-    options.escapes = use_escapes(request.color, terminal.has_value(), std::getenv("NO_COLOR"));
+    options.escapes =
+        use_escapes(request.color, terminal.has_value(), std::getenv("NO_COLOR"), std::getenv("TERM"));
     lexicon::span_finder finder = lexicon::make_span_finder(search.compared_query);
     return lay_out_entries(result.rows, result.searched, finder, search.form, options);
 }

@@ -4,6 +4,7 @@
 
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/search/search.h"
+#include "search_tool/formats.h"
 #include "search_tool/terminal_width.h"
 
 #include <algorithm>
@@ -41,6 +42,18 @@ namespace {
     bool is_control(char32_t c)
     {
         return c < 0x20 || (c >= 0x7F && c < 0xA0);
+    }
+
+    // A bidi control is shown by name, "<U+202E>", so that no meaning can be shown reversed and the
+    // reader sees that the cell holds one.
+    constexpr std::size_t bidi_name_columns = 8;
+
+    void append_bidi_name(std::string &out, char32_t c)
+    {
+        out += "<U+";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += "0123456789ABCDEF"[(c >> shift) & 0xF];
+        out += '>';
     }
 
     // Writes lines of one field, each a run of the text's bytes, with the styles switched where they
@@ -83,6 +96,8 @@ namespace {
                 }
                 if (c.value == '\t')
                     out += ' ';
+                else if (is_bidi_control(c.value))
+                    append_bidi_name(out, c.value);
                 else if (is_control(c.value))
                     out += replacement;
                 else
@@ -112,6 +127,8 @@ namespace {
             return 1;
         if (is_control(c.value))
             return 1;
+        if (is_bidi_control(c.value))
+            return bidi_name_columns;
         return static_cast<std::size_t>(terminal_columns(c.value));
     }
 

@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
+#include "lexicon/base/unicode_text.h"
 #include "lexicon/reading/csv_reader.h"
 #include "lexicon/reading/load.h"
 #include "lexicon/search/search.h"
@@ -235,6 +236,8 @@ INSTANTIATE_TEST_SUITE_P(cases, wrap_test,
             "abcdefghij\u0301\n      klm\n"},
         wrap_case {"control_characters_cannot_reach_the_terminal", "", "a\x1b[2Jb\tc", {}, 0, false,
             "a\uFFFD[2Jb c\n"},
+        wrap_case {"bidi_controls_shown_by_name", "", "\u202Edesrever\u202C x", {}, 0, false,
+            "<U+202E>desrever<U+202C> x\n"},
         wrap_case {"highlight_reversed_and_closed_at_the_line_end", "", "abcdef ghijkl", {{4, 9}}, 12, true,
             "abcd\x1b[7mef\x1b[27m\n      \x1b[7mgh\x1b[27mijkl\n"}),
     case_name {});
@@ -306,39 +309,130 @@ TEST(formats_test, json_maps_every_column_in_order)
     EXPECT_EQ(json_text(lexicon::search_lexicon(roots, affixes, "zzz", "Roots")), "[]\n");
 }
 
-// The text written by hand must be what the library writes for the same rows, escapes and all.
-TEST(formats_test, json_is_the_librarys_own_text)
+// Every character a terminal would obey, with the ones around it that the escapes must leave alone.
+std::vector<std::string> hostile_cells()
 {
-    std::string controls;
+    std::vector<std::string> cells {
+        "plain ’quote’ é · ؀ ‐", "back\\slash \\x41 \\\\", "tab\tend\r\n"};
+    std::string c0;
     for (char c = 1; c < 0x20; ++c)
-        controls += c;
-    const lexicon::lexicon_table roots = table_from_cells({"Root", "Quote \"and\" \\ key", "Meaning"},
-        {{"-L-", "back\\slash", controls}, {"", "\x7F del", "ŠŘ İ ς 🐃"}, {"-\"-", "", "tab\tend"}});
-    const lexicon::table_view view = lexicon::whole_table(roots);
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < view.rows.size(); ++i) {
-        nlohmann::ordered_json row = nlohmann::ordered_json::object();
-        for (std::size_t column = 0; column < view.columns.size(); ++column)
-            row[view.columns[column]] = std::string(lexicon::cell_text(view, i, column));
-        rows.push_back(row);
+        c0 += c;
+    cells.push_back(c0 + "\x7f");
+    std::string c1;
+    for (char32_t c = 0x80; c < 0xA0; ++c)
+        c1 += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    cells.push_back(c1 + "\u00A0");
+    cells.push_back("\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069 \u2019\u2070");
+    cells.push_back("\x1b]52;c;aGk=\x07\x1b]8;;http://x\x1b\\link");
+    return cells;
+}
+
+// The TSV escapes undone, as a script would undo them.
+std::string tsv_unescaped(std::string_view field)
+{
+    std::string text;
+    for (std::size_t at = 0; at < field.size(); ++at) {
+        if (field[at] != '\\') {
+            text += field[at];
+            continue;
+        }
+        const char escape = field.at(++at);
+        if (escape == 'x') {
+            text += static_cast<char>(std::stoi(std::string(field.substr(at + 1, 2)), nullptr, 16));
+            at += 2;
+        } else {
+            text += escape == 't' ? '\t' : escape == 'n' ? '\n' : escape == 'r' ? '\r' : escape;
+        }
     }
-    std::string expected = "[";
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        expected += (i == 0 ? "\n  " : ",\n  ") + rows[i].dump();
-    expected += "\n]\n";
-    EXPECT_EQ(json_text(view), expected);
+    return text;
+}
+
+// Whether text holds a byte of a control (C0 but for tab, line feed and CRLF, DEL, C1) or of a bidi
+// control.
+bool obeyed(std::string_view text, bool bidi)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            const bool crlf = byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+            if ((byte < 0x20 && byte != '\t' && byte != '\n' && !crlf) || byte == 0x7F)
+                return true;
+            ++at;
+            continue;
+        }
+        const lexicon::code_point c = lexicon::decode_utf8(text.data() + at);
+        if (c.value < 0xA0 || (bidi && is_bidi_control(c.value)))
+            return true;
+        at += c.length;
+    }
+    return false;
+}
+
+TEST(formats_test, tsv_escapes_every_control_and_the_text_comes_back)
+{
+    for (const std::string &cell : hostile_cells()) {
+        for (const bool on_terminal : {false, true}) {
+            const std::string field = tsv_field(cell, on_terminal);
+            EXPECT_EQ(tsv_unescaped(field), cell) << testing::PrintToString(field);
+            EXPECT_EQ(field.find_first_of("\t\n\r"), std::string::npos) << testing::PrintToString(field);
+            EXPECT_FALSE(obeyed(field, on_terminal)) << on_terminal << testing::PrintToString(field);
+        }
+    }
+    EXPECT_EQ(tsv_field("\x1b[2J\u0085\x7f"), "\\x1b[2J\\xc2\\x85\\x7f");
+    EXPECT_EQ(tsv_field("a\u202Eb"), "a\u202Eb");
+    EXPECT_EQ(tsv_field("a\u202Eb", true), "a\\xe2\\x80\\xaeb");
+}
+
+// JSON escapes every control, on a terminal the bidi controls too, and a JSON reader gets the cells
+// back.
+TEST(formats_test, json_escapes_every_control_and_reads_back)
+{
+    const std::vector<std::string> cells = hostile_cells();
+    cells_by_row rows;
+    for (const std::string &cell : cells)
+        rows.push_back({"-L-", cell});
+    const lexicon::lexicon_table roots = table_from_cells({"Root", "Quote \"and\" \\ key\x1b"}, rows);
+    const lexicon::table_view view = lexicon::whole_table(roots);
+    for (const bool on_terminal : {false, true}) {
+        const std::string text = json_text(view, on_terminal);
+        EXPECT_FALSE(obeyed(text, on_terminal)) << on_terminal << text;
+        const nlohmann::json read = nlohmann::json::parse(text);
+        ASSERT_EQ(read.size(), cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(read[i]["Quote \"and\" \\ key\x1b"], cells[i]) << i;
+    }
+    EXPECT_EQ(json_text(lexicon::whole_table(table_from_cells({"M"}, {{"\x7f\u0085\u202E"}}))),
+        "[\n  {\"M\":\"\\u007f\\u0085\u202E\"}\n]\n");
+    EXPECT_EQ(json_text(lexicon::whole_table(table_from_cells({"M"}, {{"\x7f\u0085\u202E"}})), true),
+        "[\n  {\"M\":\"\\u007f\\u0085\\u202e\"}\n]\n");
+}
+
+// To a pipe CSV keeps the cells exact (csv_reads_back_as_the_same_table); on a terminal it shows them
+// as the text format does.
+TEST(formats_test, csv_on_a_terminal_shows_controls_harmlessly)
+{
+    for (const std::string &cell : hostile_cells()) {
+        const std::string shown =
+            csv_text(lexicon::whole_table(table_from_cells({"Meaning"}, {{cell}})), true);
+        EXPECT_FALSE(obeyed(shown, true)) << testing::PrintToString(shown);
+    }
+    EXPECT_EQ(csv_text(lexicon::whole_table(table_from_cells({"M"}, {{"a\x1b[2J\tb\u202Ec\r\nd"}})), true),
+        "M\n\"a\uFFFD[2J\tb<U+202E>c\r\nd\"\n");
 }
 
 // Escapes and the pager
 
 TEST(output_test, escapes_follow_the_choice_the_terminal_and_no_color)
 {
-    EXPECT_TRUE(use_escapes(color_choice::automatic, true, nullptr));
-    EXPECT_TRUE(use_escapes(color_choice::automatic, true, ""));
-    EXPECT_FALSE(use_escapes(color_choice::automatic, true, "1"));
-    EXPECT_FALSE(use_escapes(color_choice::automatic, false, nullptr));
-    EXPECT_TRUE(use_escapes(color_choice::always, false, "1"));
-    EXPECT_FALSE(use_escapes(color_choice::never, true, nullptr));
+    EXPECT_TRUE(use_escapes(color_choice::automatic, true, nullptr, "xterm"));
+    EXPECT_TRUE(use_escapes(color_choice::automatic, true, "", "xterm"));
+    EXPECT_FALSE(use_escapes(color_choice::automatic, true, "1", "xterm"));
+    EXPECT_FALSE(use_escapes(color_choice::automatic, false, nullptr, "xterm"));
+    EXPECT_TRUE(use_escapes(color_choice::always, false, "1", "dumb"));
+    EXPECT_FALSE(use_escapes(color_choice::never, true, nullptr, "xterm"));
+    EXPECT_FALSE(use_escapes(color_choice::automatic, true, nullptr, "dumb"));
+    EXPECT_FALSE(use_escapes(color_choice::automatic, true, nullptr, nullptr));
+    EXPECT_FALSE(use_escapes(color_choice::automatic, true, nullptr, ""));
     EXPECT_EQ(pager_command(nullptr), "less");
     EXPECT_EQ(pager_command("more -d"), "more -d");
     EXPECT_FALSE(pager_command(""));
