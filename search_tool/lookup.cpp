@@ -13,6 +13,7 @@
 #include <cstring>
 #include <future>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 #include <unordered_map>
 
@@ -273,33 +274,87 @@ namespace {
         }
     };
 
-    // Reads one file in batches into finder; false where the read or the search failed.
-    bool read_in_batches(const std::filesystem::path &path, const char *file_name, batch_finder &finder)
+    // How a read of one file in batches ended.
+    struct file_read
+    {
+        std::optional<lexicon::load_failure> failure; ///< a fault of the file
+        std::optional<std::string> search_failure; ///< the search failed; the file was read to its end
+        bool whole_needed = false; ///< the batches could not be searched: only the whole tables can
+    };
+
+    // status() follows symlinks, so a dangling link is missing too, as the load takes it.
+    bool is_missing(const std::filesystem::path &path)
+    {
+        std::error_code error;
+        return std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found;
+    }
+
+    // Reads one file in batches into finder. A search that fails stops the search, not the read: a
+    // fault of the file later on is reported first, as the load reports it before any search.
+    file_read read_in_batches(const std::filesystem::path &path, const char *file_name, batch_finder &finder)
     {
         // A batch stays in the cache while it is lowercased and searched, and its buffers, reused,
         // are the pages the search makes resident: for the 0.8 MB real lexicon, batches of 1 MiB took
         // 871 page faults in all, of 256 KiB 734, of 128 KiB 600, where a page faulted in by a write
         // costs about 10 µs on a virtual machine; over 110 MB the three took about the same time.
         constexpr std::size_t batch_bytes = std::size_t {128} << 10;
+        file_read outcome;
+        if (is_missing(path)) {
+            outcome.failure = lexicon::load_failure {true, std::string(file_name) + ": not found"};
+            return outcome;
+        }
         try {
             const lexicon::lexicon_table header = lexicon::read_csv_file_in_batches(
-                path, file_name, batch_bytes, [&finder](lexicon::lexicon_table &batch) {
+                path, file_name, batch_bytes, [&finder, &outcome](lexicon::lexicon_table &batch) {
+                    if (outcome.search_failure || outcome.whole_needed)
+                        return;
                     try {
                         finder.take(batch);
-                    } catch (const lexicon::csv_error &) {
-                        throw plain_way_needed {};
+                    } catch (const lexicon::search_error &error) {
+                        outcome.search_failure = error.what();
+                    } catch (const plain_way_needed &) {
+                        outcome.whole_needed = true;
                     } catch (const std::exception &) {
-                        throw plain_way_needed {};
+                        outcome.whole_needed = true;
                     }
                 });
-            if (!finder.started)
-                finder.start(header.columns);
-            return true;
-        } catch (const lexicon::csv_error &) {
-            return false;
-        } catch (const plain_way_needed &) {
-            return false;
+            if (!finder.started) {
+                try {
+                    finder.start(header.columns);
+                } catch (const plain_way_needed &) {
+                    outcome.whole_needed = true;
+                }
+            }
+        } catch (const lexicon::csv_error &error) {
+            // The file may have gone between the check and the open; that is still a missing file.
+            outcome.failure = is_missing(path)
+                ? lexicon::load_failure {true, std::string(file_name) + ": not found"}
+                : lexicon::load_failure {false, error.what()};
         }
+        return outcome;
+    }
+
+    // What identifies a file's content for a second read: a regular file of the same inode, size and
+    // time of change. None for a pipe, a device or a file that cannot be looked at.
+    struct file_identity
+    {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        std::int64_t changed_ns;
+        bool operator==(const file_identity &) const = default;
+    };
+
+    std::optional<file_identity> identity_of(const std::filesystem::path &path)
+    {
+        struct stat status
+        {
+        };
+
+        if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            return std::nullopt;
+        return file_identity {status.st_dev, status.st_ino, status.st_size,
+            std::int64_t {status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
     }
 
     // The rows a count found in both files, or none where it failed in either: as the one search over
@@ -333,12 +388,14 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
         finder->other_way.search = &other_way;
         finder->unmarked.search = unmarked ? &*unmarked : nullptr;
     }
+    const std::filesystem::path roots_path = folder / lexicon::roots_file_name;
     const std::filesystem::path affixes_path = folder / lexicon::affixes_file_name;
+    const std::optional<file_identity> roots_before = identity_of(roots_path);
+    const std::optional<file_identity> affixes_before = identity_of(affixes_path);
     // Both files at once, where the affixes file is a regular file: a pipe or a device is opened only
     // once roots.csv has been read without a fault, as the window opens it.
-    std::error_code error;
-    const bool at_once = std::filesystem::is_regular_file(affixes_path, error);
-    std::future<bool> affixes_read;
+    const bool at_once = affixes_before.has_value();
+    std::future<file_read> affixes_read;
     if (at_once) {
         try {
             affixes_read = std::async(std::launch::async, [&] {
@@ -348,26 +405,51 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
             return std::nullopt;
         }
     }
-    const bool roots_read =
-        read_in_batches(folder / lexicon::roots_file_name, lexicon::roots_file_name, roots);
-    const bool affixes_were_read = at_once
-        ? affixes_read.get()
-        : roots_read && read_in_batches(affixes_path, lexicon::affixes_file_name, affixes);
-    if (!roots_read || !affixes_were_read)
-        return std::nullopt;
+    const file_read roots_read = read_in_batches(roots_path, lexicon::roots_file_name, roots);
+    file_read affixes_outcome;
+    if (at_once)
+        affixes_outcome = affixes_read.get();
+    else if (!roots_read.failure)
+        affixes_outcome = read_in_batches(affixes_path, lexicon::affixes_file_name, affixes);
     read_lookup answer;
-    if (roots.found.row_count + affixes.found.row_count == 0) {
-        if (roots.other_way.undecided || affixes.other_way.undecided)
+    // The first fault is the one reported: roots.csv's, then the affixes file's, then the search's.
+    const file_read *const outcomes[] = {&roots_read, &affixes_outcome};
+    for (const file_read *outcome : outcomes) {
+        if (outcome->failure) {
+            answer.failure = outcome->failure;
+            return answer;
+        }
+    }
+    for (const file_read *outcome : outcomes) {
+        if (outcome->search_failure) {
+            answer.search_failure = outcome->search_failure;
+            return answer;
+        }
+    }
+    // A second read reads what the first read only where both are regular files that did not change.
+    const bool may_read_again = roots_before && affixes_before && identity_of(roots_path) == roots_before
+        && identity_of(affixes_path) == affixes_before;
+    if (roots_read.whole_needed || affixes_outcome.whole_needed) {
+        if (may_read_again)
             return std::nullopt;
-        const std::size_t other_way_rows = rows_counted(roots.other_way, affixes.other_way);
+        answer.search_failure = "the lexicon's files cannot be searched as they are read, nor read again";
+        return answer;
+    }
+    if (roots.found.row_count + affixes.found.row_count == 0) {
+        const bool undecided = roots.other_way.undecided || affixes.other_way.undecided;
+        const std::size_t other_way_rows = undecided ? 0 : rows_counted(roots.other_way, affixes.other_way);
         std::size_t unmarked_rows = 0;
+        bool unmarked_undecided = false;
         if (unmarked && other_way_rows == 0) {
             // Left out of a batch only where the other direction found rows and then failed.
-            if (roots.unmarked.undecided || affixes.unmarked.undecided)
-                return std::nullopt;
+            unmarked_undecided = roots.unmarked.undecided || affixes.unmarked.undecided;
             unmarked_rows = rows_counted(roots.unmarked, affixes.unmarked);
         }
-        answer.hint = hint_line(request, search, other_way_rows, unmarked_rows);
+        if ((undecided || unmarked_undecided) && may_read_again)
+            return std::nullopt;
+        // Where a count is undecided and the files cannot be read again, the hint is left out.
+        if (!undecided && !unmarked_undecided)
+            answer.hint = hint_line(request, search, other_way_rows, unmarked_rows);
     }
     found.tables = {std::move(roots.found), std::move(affixes.found)};
     found.ready.clear();

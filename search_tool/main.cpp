@@ -100,6 +100,13 @@ int run(const std::vector<std::string> &arguments)
     const lookup search = make_lookup(request);
     lexicon_in_use lexicon;
     std::optional<read_lookup> found = lookup_while_reading(*choice.folder, request, search, lexicon);
+    if (found && found->failure) {
+        if (found->failure->missing_file)
+            return fail("no " + missing_file(*choice.folder) + " in " + choice.folder->string());
+        return fail(found->failure->message);
+    }
+    if (found && found->search_failure)
+        return fail(*found->search_failure);
     if (!found) {
         lexicon::load_result loaded = lexicon::load_lexicon(*choice.folder, false);
         if (!loaded.tables) {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -468,6 +469,23 @@ TEST(terminal_layout_test, no_escapes_and_no_wrapping_into_a_file_unless_asked)
     // In "All" the fields come in the combined table's order: the roots' columns first.
     EXPECT_EQ(
         always.out, B "-ẓk" UNB "\n  General Meaning: " R "valency" UNR "\n  Affix Abbreviation: VAL\n");
+}
+
+// A read that fails is reported as it failed, never made again: a named pipe read again would wait for
+// a writer that has gone, and report that nothing was written.
+TEST(lexicon_error_test, a_fault_in_a_named_pipe_is_reported_once)
+{
+    const scratch_folder scratch;
+    scratch.file("roots.csv", good_roots);
+    const fs::path pipe = scratch.path / "affixes_standard.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const run_result result = run(
+        {"sh", "-c", "printf 'Affix,Meaning\\n\"-t,x\\n' >affixes_standard.csv & exec \"$0\" human", program},
+        scratch.path);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+        "ithkuil-lookup-search: affixes_standard.csv:2: unterminated quoted field (opened on line 2)\n");
 }
 
 // Bytes a terminal obeys: C0 controls other than the line feed (and the tab, where allowed), DEL, the

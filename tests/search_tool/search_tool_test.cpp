@@ -675,11 +675,21 @@ TEST(lookup_while_reading_test, leaves_to_the_whole_tables_what_only_they_answer
     EXPECT_FALSE(answers({"q|\u0301"})) << "a hint's pattern that matches every missing cell";
     EXPECT_FALSE(answers({"wat(er"})) << "an invalid pattern";
     EXPECT_FALSE(answers({"--forms", "x*"})) << "a pattern that matches every missing cell";
-    // A fault of a file after many batches found rows.
+    // A fault of a file after many batches found rows is the answer, not a reason to read it again.
+    const auto failure = [&](const texts &arguments) {
+        const search_request request = *parse_arguments(arguments).request;
+        lexicon_in_use found;
+        const std::optional<read_lookup> read =
+            lookup_while_reading(scratch.path, request, make_lookup(request), found);
+        return read && read->failure ? std::optional(*read->failure) : std::nullopt;
+    };
     std::ofstream(scratch.path / "affixes_standard.csv", std::ios::app) << "\"open\n";
-    EXPECT_FALSE(answers({"water"}));
+    ASSERT_TRUE(failure({"water"}));
+    EXPECT_EQ(failure({"water"})->message,
+        "affixes_standard.csv:25002: unterminated quoted field (opened on line 25002)");
     std::filesystem::remove(scratch.path / "affixes_standard.csv");
-    EXPECT_FALSE(answers({"water"}));
+    ASSERT_TRUE(failure({"water"}));
+    EXPECT_TRUE(failure({"water"})->missing_file);
     // A file without a meaning column: the searched columns depend on the other file's header.
     std::ofstream(scratch.path / "affixes_standard.csv") << "Affix,Abbr\n-ẓk,WATER\n";
     EXPECT_FALSE(answers({"water"}));
