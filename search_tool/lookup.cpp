@@ -133,17 +133,6 @@ namespace {
         }
     }
 
-    // The columns a lookup searches in a file, where its own header decides them.
-    std::vector<std::size_t> file_columns(const std::vector<std::string> &names, bool forms)
-    {
-        std::vector<std::size_t> columns;
-        for (std::size_t c = 0; c < names.size(); ++c) {
-            if (forms ? lexicon::is_form_column(names[c]) : lexicon::is_meaning_column(names[c]))
-                columns.push_back(c);
-        }
-        return columns;
-    }
-
     // The rows one of the hint's lookups finds in the batches of one file. A count that fails finds
     // none, as over the whole tables; one whose columns this file's header cannot decide is undecided,
     // and so is one that a batch was left out of.
@@ -155,6 +144,9 @@ namespace {
         std::size_t rows = 0;
         bool failed = false;
         bool undecided = false;
+        /// Counted over every column of a file without a meaning column: right only where the
+        /// category's table has no meaning column at all, else the file's rows count for none.
+        bool without_meanings = false;
     };
 
     // The two files are read on two threads: once either finds a row of the lookup, no hint is given
@@ -192,7 +184,11 @@ namespace {
         lexicon::batch_search_ptr query {};
         lexicon::lexicon_table found {};
         std::vector<std::size_t> columns {};
+        bool
+            both_files; ///< the category's table is both files' (and a file's meanings depend on the other's)
         bool started = false;
+        bool without_meanings = false; ///< the file has no meaning column
+        bool exact = true; ///< the rows kept are the lookup's, not more
         batch_count other_way {};
         batch_count unmarked {};
 
@@ -208,12 +204,13 @@ namespace {
             const lexicon::table_view rows = search_rows(*query, batch, columns);
             for (const std::uint32_t row : rows.rows)
                 keep_row(batch, row);
-            if (!rows.rows.empty())
+            // Rows that may not be the lookup's do not stop the counts.
+            if (!rows.rows.empty() && exact)
                 stops.row_found = true;
             if (stops.row_found)
                 return;
             count(other_way, batch);
-            if (other_way.rows > 0)
+            if (other_way.rows > 0 && !other_way.without_meanings)
                 stops.other_way_found = true;
             if (stops.other_way_found)
                 unmarked.undecided = true;
@@ -249,13 +246,24 @@ namespace {
         {
             found.columns = names;
             found.cells.resize(names.size());
-            columns = file_columns(names, search.forms);
-            // Without a meaning column of its own, a file's searched columns depend on the other file's.
-            if (searched && !search.forms && columns.empty())
-                throw plain_way_needed {};
-            other_way.columns = file_columns(names, !search.forms);
-            if (searched && search.forms && other_way.columns.empty())
-                other_way.undecided = true;
+            columns = lexicon::form_columns(names);
+            other_way.columns = columns;
+            // Without a meaning column of its own, a file's meanings are all its columns where the
+            // category's table has no meaning column either, and none where the other file has one,
+            // which this file's header cannot tell. Its every column is searched: the rows kept are
+            // then more than the lookup finds, and run_lookup over them keeps the right ones; the
+            // counts say which they are.
+            without_meanings = std::none_of(names.begin(), names.end(), [](const std::string &name) {
+                return lexicon::is_meaning_column(name);
+            });
+            const bool other_file_decides = without_meanings && both_files;
+            if (!search.forms) {
+                columns = lexicon::meaning_columns(names);
+                exact = !other_file_decides;
+            }
+            (search.forms ? other_way : unmarked).without_meanings = other_file_decides;
+            if (search.forms)
+                other_way.columns = lexicon::meaning_columns(names);
             unmarked.columns = columns;
         }
 
@@ -358,10 +366,19 @@ namespace {
     }
 
     // The rows a count found in both files, or none where it failed in either: as the one search over
-    // the whole tables.
-    std::size_t rows_counted(const batch_count &roots, const batch_count &affixes)
+    // the whole tables. A file without a meaning column counts for none where the other has one.
+    std::size_t rows_counted(const batch_finder &roots_finder, const batch_finder &affixes_finder,
+        batch_count batch_finder::*which)
     {
-        return roots.failed || affixes.failed ? 0 : roots.rows + affixes.rows;
+        const batch_count &roots = roots_finder.*which;
+        const batch_count &affixes = affixes_finder.*which;
+        if (roots.failed || affixes.failed)
+            return 0;
+        const std::size_t from_roots =
+            roots.without_meanings && !affixes_finder.without_meanings ? 0 : roots.rows;
+        const std::size_t from_affixes =
+            affixes.without_meanings && !roots_finder.without_meanings ? 0 : affixes.rows;
+        return from_roots + from_affixes;
     }
 
 } // namespace
@@ -370,8 +387,9 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
     const search_request &request, const lookup &search, lexicon_in_use &found)
 {
     count_stops stops;
-    batch_finder roots {search, true, request.category != "Affixes", stops};
-    batch_finder affixes {search, false, request.category != "Roots", stops};
+    const bool both_files = request.category != "Roots" && request.category != "Affixes";
+    batch_finder roots {search, true, request.category != "Affixes", stops, {}, {}, {}, both_files};
+    batch_finder affixes {search, false, request.category != "Roots", stops, {}, {}, {}, both_files};
     try {
         roots.query = lexicon::prepare_batch_search(search.compared_query, lexicon::search_time_budget);
         affixes.query = lexicon::prepare_batch_search(search.compared_query, lexicon::search_time_budget);
@@ -435,15 +453,20 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
         answer.search_failure = "the lexicon's files cannot be searched as they are read, nor read again";
         return answer;
     }
-    if (roots.found.row_count + affixes.found.row_count == 0) {
+    found.tables = {std::move(roots.found), std::move(affixes.found)};
+    found.ready.clear();
+    answer.result = run_lookup(found, search, request.category);
+    // The rows kept from a file without a meaning column may all be left out by run_lookup.
+    if (answer.result.rows.rows.empty()) {
         const bool undecided = roots.other_way.undecided || affixes.other_way.undecided;
-        const std::size_t other_way_rows = undecided ? 0 : rows_counted(roots.other_way, affixes.other_way);
+        const std::size_t other_way_rows =
+            undecided ? 0 : rows_counted(roots, affixes, &batch_finder::other_way);
         std::size_t unmarked_rows = 0;
         bool unmarked_undecided = false;
         if (unmarked && other_way_rows == 0) {
             // Left out of a batch only where the other direction found rows and then failed.
             unmarked_undecided = roots.unmarked.undecided || affixes.unmarked.undecided;
-            unmarked_rows = rows_counted(roots.unmarked, affixes.unmarked);
+            unmarked_rows = rows_counted(roots, affixes, &batch_finder::unmarked);
         }
         if ((undecided || unmarked_undecided) && may_read_again)
             return std::nullopt;
@@ -451,9 +474,6 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
         if (!undecided && !unmarked_undecided)
             answer.hint = hint_line(request, search, other_way_rows, unmarked_rows);
     }
-    found.tables = {std::move(roots.found), std::move(affixes.found)};
-    found.ready.clear();
-    answer.result = run_lookup(found, search, request.category);
     return answer;
 }
 

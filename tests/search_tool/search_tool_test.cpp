@@ -690,14 +690,99 @@ TEST(lookup_while_reading_test, leaves_to_the_whole_tables_what_only_they_answer
     std::filesystem::remove(scratch.path / "affixes_standard.csv");
     ASSERT_TRUE(failure({"water"}));
     EXPECT_TRUE(failure({"water"})->missing_file);
-    // A file without a meaning column: the searched columns depend on the other file's header.
+    // A file without a meaning column: its searched columns depend on the other file's header, and
+    // still the batches answer (every_lexicon_shape_is_read_in_batches).
     std::ofstream(scratch.path / "affixes_standard.csv") << "Affix,Abbr\n-ẓk,WATER\n";
-    EXPECT_FALSE(answers({"water"}));
-    EXPECT_TRUE(answers({"--category", "roots", "water"}));
-    // The hint for a form that finds nothing would search that file's meanings.
+    EXPECT_TRUE(answers({"water"}));
     EXPECT_TRUE(answers({"--forms", "vskl"}));
-    EXPECT_FALSE(answers({"zzq"}));
-    EXPECT_TRUE(answers({"--category", "roots", "zzq"}));
+    EXPECT_TRUE(answers({"zzq"}));
+}
+
+// A lexicon of the given headers, a few megabytes so that it is read in many batches: forms in the
+// columns named as forms, meanings (quoted ones across lines among them) in the others.
+void write_shaped_lexicon(const std::filesystem::path &folder, const texts &roots_header,
+    const texts &affixes_header, bool crlf, bool bom)
+{
+    const char *root_forms[] = {"-VSKL-", "-KŠT-", "-KST-", "-L-", "-ŇVY-", "-ŢR-", "-İẒ-"};
+    const char *affix_forms[] = {"-ẓk", "-kš", "-tl", "-ňv"};
+    const char *meanings[] = {"Water buffalo", "\"box, carton\"", "\"chair\nWATER\"", "ΟΔΟΣ road",
+        "\"human being, sun\"", "saltwater 🐃 paint", "", "Light and DARK", "a note on vskl"};
+    const auto write = [&](const std::filesystem::path &path, const texts &header, const char *const *forms,
+                           std::size_t form_count, std::size_t rows) {
+        std::ofstream out(path, std::ios::binary);
+        const char *line_end = crlf ? "\r\n" : "\n";
+        if (bom)
+            out << "\xEF\xBB\xBF";
+        for (std::size_t c = 0; c < header.size(); ++c)
+            out << (c > 0 ? "," : "") << header[c];
+        out << line_end;
+        for (std::size_t i = 0; i < rows; ++i) {
+            for (std::size_t c = 0; c < header.size(); ++c) {
+                out << (c > 0 ? "," : "");
+                if (lexicon::is_form_column(header[c]))
+                    out << forms[(i + c) % form_count];
+                else
+                    out << meanings[(i * 3 + c * 5) % 9];
+            }
+            out << line_end;
+        }
+    };
+    write(folder / "roots.csv", roots_header, root_forms, 7, 30000);
+    write(folder / "affixes_standard.csv", affixes_header, affix_forms, 4, 12000);
+}
+
+// Every shape of lexicon that the files may have is read in batches, and they find the rows and give
+// the hint that the whole tables give.
+TEST(lookup_while_reading_test, every_lexicon_shape_is_read_in_batches)
+{
+    const struct
+    {
+        const char *name;
+        texts roots;
+        texts affixes;
+        bool crlf;
+        bool bom;
+    } shapes[] = {
+        {"affixes_without_meanings", {"Root", "General Meaning", "Notes"}, {"Affix", "Abbreviation", "Notes"},
+            false, false},
+        {"roots_without_meanings", {"Root", "Notes", "Stem"}, {"Affix", "Description", "Degree 1 Gloss"},
+            false, false},
+        {"neither_with_meanings", {"Root", "Notes"}, {"Affix", "Abbr", "Notes"}, false, false},
+        {"shared_and_mixed_case_columns_crlf_bom", {"ROOT", "meaning", "Notes"},
+            {"affix", "Meaning", "NOTES", "meaning"}, true, true},
+    };
+
+    const texts queries[] = {{"water"}, {"--forms", "kšt"}, {"zzqxj"}, {"vskl"}, {"sun"},
+        {"--forms", "buffalo"}, {"nvy"}, {"--category", "affixes", "water"}, {"--category", "roots", "note"},
+        {"--category", "affixes", "sun"}, {"--ignore-marks", "--forms", "dark"}, {"light|dark"}, {"^-ţ"},
+        {"--meanings", "ňv"}};
+    for (const auto &shape : shapes) {
+        const scratch_folder scratch;
+        write_shaped_lexicon(scratch.path, shape.roots, shape.affixes, shape.crlf, shape.bom);
+        for (const texts &arguments : queries) {
+            const std::string where = std::string(shape.name) + " " + testing::PrintToString(arguments);
+            // Loaded afresh for each query, as the program loads it.
+            lexicon::load_result loaded = lexicon::load_lexicon(scratch.path, false);
+            ASSERT_TRUE(loaded.tables) << loaded.failure.message;
+            lexicon_in_use whole {std::move(*loaded.tables), {}};
+            const search_request request = *parse_arguments(arguments).request;
+            const lookup search = make_lookup(request);
+            const lookup_result expected = run_lookup(whole, search, request.category);
+            lexicon_in_use found;
+            const std::optional<read_lookup> batched =
+                lookup_while_reading(scratch.path, request, search, found);
+            ASSERT_TRUE(batched) << where;
+            ASSERT_FALSE(batched->failure) << where;
+            ASSERT_FALSE(batched->search_failure) << where;
+            EXPECT_EQ(batched->result.searched, expected.searched) << where;
+            // Compared whole, reported by their number: the rows are thousands.
+            EXPECT_EQ(batched->result.rows.rows.size(), expected.rows.rows.size()) << where;
+            EXPECT_TRUE(csv_text(batched->result.rows) == csv_text(expected.rows)) << where;
+            if (expected.rows.rows.empty()) {
+                EXPECT_EQ(batched->hint, nothing_found_hint(whole, request, search)) << where;
+            }
+        }
+    }
 }
 
 } // namespace
