@@ -455,7 +455,11 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
     }
     found.tables = {std::move(roots.found), std::move(affixes.found)};
     found.ready.clear();
+    const auto kept_search_start = std::chrono::steady_clock::now();
     answer.result = run_lookup(found, search, request.category);
+    // The two files were searched at once, each with its own budget: the one that spent more counts.
+    answer.time_left = std::min(lexicon::time_left(*roots.query), lexicon::time_left(*affixes.query))
+        - (std::chrono::steady_clock::now() - kept_search_start);
     // The rows kept from a file without a meaning column may all be left out by run_lookup.
     if (answer.result.rows.rows.empty()) {
         const bool undecided = roots.other_way.undecided || affixes.other_way.undecided;

@@ -5,8 +5,10 @@
 #include "lexicon/base/table.h"
 #include "lexicon/reading/load.h"
 #include "lexicon/search/match_spans.h"
+#include "lexicon/search/search.h"
 #include "search_tool/arguments.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -60,6 +62,8 @@ struct read_lookup
     std::optional<lexicon::load_failure> failure;
     /// A search that failed (one that ran out of time), its message.
     std::optional<std::string> search_failure;
+    /// What the searches left of their time budget, for the highlights to share.
+    std::chrono::steady_clock::duration time_left = lexicon::search_time_budget;
 };
 
 /// The lookup run while the files in folder are read, a batch of rows at a time, keeping only the rows

@@ -246,6 +246,9 @@ std::string lay_out_entries(const lexicon::table_view &rows, const std::vector<s
     std::vector<bool> is_searched(rows.columns.size(), false);
     for (const std::size_t column : searched)
         is_searched[column] = true;
+    // Without escapes no highlight is drawn, so none is looked for.
+    bool highlighting = options.escapes;
+    const auto highlight_end = std::chrono::steady_clock::now() + options.highlight_budget;
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {
         if (i > 0)
             out += '\n';
@@ -253,11 +256,24 @@ std::string lay_out_entries(const lexicon::table_view &rows, const std::vector<s
         const lexicon::table_view::part &part = rows.parts[where.part];
         const auto spans_of = [&](std::size_t column, std::string_view cell) {
             const std::size_t source = part.column_of[column];
-            if (source == lexicon::table_view::npos || !is_searched[column])
+            if (!highlighting || source == lexicon::table_view::npos || !is_searched[column])
                 return no_spans;
-            return lexicon::match_spans(
-                finder, cell, lexicon::lowercased_text(*part.table, where.row, source), form)
-                .spans;
+            const auto left = highlight_end - std::chrono::steady_clock::now();
+            lexicon::found_spans found;
+            if (left > std::chrono::steady_clock::duration::zero())
+                found = lexicon::match_spans(finder, cell,
+                    lexicon::lowercased_text(*part.table, where.row, source), form, std::string_view::npos,
+                    std::min<std::chrono::steady_clock::duration>(left, lexicon::span_time_budget));
+            // Out of time, the rest is shown as found, without highlights: a cell's matches are shown
+            // whole or not at all.
+            if (left <= std::chrono::steady_clock::duration::zero()
+                || (found.stopped && std::chrono::steady_clock::now() >= highlight_end)) {
+                highlighting = false;
+                if (options.highlights_stopped)
+                    *options.highlights_stopped = true;
+                return no_spans;
+            }
+            return found.spans;
         };
         const std::size_t heading = heading_column(rows, i);
         if (heading != lexicon::table_view::npos) {

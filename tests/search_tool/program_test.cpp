@@ -198,6 +198,35 @@ TEST(status_test, a_search_stopped_on_time_says_so)
         result.err, "ithkuil-lookup-search: the search was stopped after 900 ms: simplify the pattern\n");
 }
 
+// A pattern found at once in every cell whose later matches are costly: the search is quick, the
+// highlights would take seconds. They share the search's budget, and without colour none is sought.
+TEST(status_test, highlighting_that_runs_out_of_time_says_so_and_shows_every_entry)
+{
+    const scratch_folder scratch;
+    std::string roots = "Root,Meaning\n";
+    for (int i = 0; i < 6000; ++i)
+        roots += "-L-,ab cd ef gh ij kl mn op qr st uv wx; yz\n";
+    scratch.file("roots.csv", roots);
+    scratch.file("affixes_standard.csv", "Affix,Meaning\n-t,x\n");
+    const std::string pattern = "a|(\\w+\\s?)*$";
+    const run_result plain = search({"--color", "never", pattern}, scratch.path);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "");
+    const run_result colored = search({"--color", "always", pattern}, scratch.path);
+    EXPECT_EQ(colored.status, 0);
+    EXPECT_EQ(colored.err,
+        "ithkuil-lookup-search: the highlighting was stopped after 900 ms: the rest of the entries are "
+        "shown without it\n");
+    // Every entry is there, the first highlighted, the last not.
+    std::string unhighlighted = colored.out;
+    for (const std::string_view escape : {"\x1b[1m", "\x1b[22m", "\x1b[7m", "\x1b[27m"})
+        for (std::size_t at; (at = unhighlighted.find(escape)) != std::string::npos;)
+            unhighlighted.erase(at, escape.size());
+    EXPECT_TRUE(unhighlighted == plain.out);
+    EXPECT_TRUE(colored.out.starts_with("\x1b[1m-L-\x1b[22m\n  Meaning: \x1b[7ma\x1b[27mb"));
+    EXPECT_TRUE(colored.out.ends_with("\x1b[1m-t\x1b[22m\n  Meaning: x\n"));
+}
+
 TEST(status_test, output_that_cannot_be_written_is_an_error_not_a_find)
 {
     for (const texts &arguments : {texts {"water"}, texts {"--format", "json", "."}, texts {"--version"}}) {
