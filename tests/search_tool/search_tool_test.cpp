@@ -523,6 +523,21 @@ TEST(wide_lexicon_test, finds_and_draws_a_match_among_many_columns)
         "\x1b[1m-L-\x1b[22m\n  Meaning " + std::to_string(count - 1) + ": \x1b[7mWater\x1b[27m\n");
 }
 
+// One lexicon searched with and then without --ignore-marks: a column made ready without its marks is
+// made ready again with them, also one that has no capital to lowercase.
+TEST(hint_test, a_column_searched_without_marks_is_searched_with_them_after)
+{
+    lexicon_in_use lexicon {{table_from_cells({"Root", "Meaning"}, {{"-L-", "x"}}),
+                                table_from_cells({"Affix", "Meaning"}, {{"-ňv", "y"}, {"-nv", "z"}})},
+        {}};
+    for (const texts &arguments : {texts {"--ignore-marks", "--forms", "ňv"}, texts {"--forms", "ňv"}}) {
+        const search_request request = *parse_arguments(arguments).request;
+        const lookup_result result = run_lookup(lexicon, make_lookup(request), request.category);
+        EXPECT_EQ(result.rows.rows.size(), request.ignore_marks ? 2U : 1U)
+            << testing::PrintToString(arguments);
+    }
+}
+
 // A lexicon of a few megabytes, so that it is read in several batches, with the cells that reading
 // and lowercasing treat apart: quoted fields across lines, capitals, marks, İ, Σ at a word's end.
 void write_batched_lexicon(const std::filesystem::path &folder)
