@@ -38,15 +38,35 @@ namespace {
         return {end, 0, false};
     }
 
-    // Whether text holds nothing that the escapes of a format change.
+    // Whether text holds nothing that the escapes of a format change: no byte of specials, no control
+    // and no bidi control. Looked at byte by byte, as most cells hold none: a control or bidi control
+    // is a byte below 0x20, DEL, or one of the sequences C2 80-9F, D8 9C, E2 80 8E-8F, E2 80 AA-AE and
+    // E2 81 A6-A9 (the cells are valid UTF-8).
     bool plain(std::string_view text, std::string_view specials)
     {
-        for (const char c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            // Every control and bidi control is a byte below 0x20, DEL, or starts with 0xC2, 0xD8 or 0xE2.
-            if (byte < 0x20 || byte == 0x7F || byte == 0xC2 || byte == 0xD8 || byte == 0xE2
-                || specials.find(c) != std::string_view::npos)
+        const auto *u = reinterpret_cast<const unsigned char *>(text.data());
+        const std::size_t size = text.size();
+        for (std::size_t at = 0; at < size; ++at) {
+            const unsigned char byte = u[at];
+            if (byte < 0x20 || byte == 0x7F)
                 return false;
+            if (byte < 0x80) {
+                if (!specials.empty() && specials.find(static_cast<char>(byte)) != std::string_view::npos)
+                    return false;
+                continue;
+            }
+            if (byte == 0xC2 && at + 1 < size && u[at + 1] < 0xA0)
+                return false;
+            if (byte == 0xD8 && at + 1 < size && u[at + 1] == 0x9C)
+                return false;
+            if (byte == 0xE2 && at + 2 < size) {
+                const unsigned char second = u[at + 1];
+                const unsigned char third = u[at + 2];
+                if (second == 0x80 && ((third >= 0x8E && third <= 0x8F) || (third >= 0xAA && third <= 0xAE)))
+                    return false;
+                if (second == 0x81 && third >= 0xA6 && third <= 0xA9)
+                    return false;
+            }
         }
         return true;
     }
