@@ -209,9 +209,24 @@ std::string tsv_field(std::string_view cell, bool on_terminal)
     return field;
 }
 
+std::size_t output_size_estimate(const lexicon::table_view &rows)
+{
+    std::size_t names = 0;
+    for (const std::string &column : rows.columns)
+        names += column.size() + 4;
+    std::size_t size = names;
+    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+        size += names + 8;
+        for (std::size_t column = 0; column < rows.columns.size(); ++column)
+            size += lexicon::cell_text(rows, i, column).size();
+    }
+    return size;
+}
+
 std::string tsv_text(const lexicon::table_view &rows, bool on_terminal)
 {
     std::string out;
+    out.reserve(output_size_estimate(rows));
     append_lines(out, rows, [on_terminal](std::string &line, std::string_view cell, std::size_t column) {
         if (column > 0)
             line += '\t';
@@ -223,6 +238,7 @@ std::string tsv_text(const lexicon::table_view &rows, bool on_terminal)
 std::string csv_text(const lexicon::table_view &rows, bool on_terminal)
 {
     std::string out;
+    out.reserve(output_size_estimate(rows));
     const bool alone = rows.columns.size() == 1;
     append_lines(
         out, rows, [alone, on_terminal](std::string &line, std::string_view cell, std::size_t column) {
@@ -237,7 +253,9 @@ std::string json_text(const lexicon::table_view &rows, bool on_terminal)
 {
     // Written by hand: a row object dumped whole by a JSON library took 95 of the 1,136 million
     // instructions of a search of 11,671 rows of a 110 MB lexicon, its keys escaped again in every row.
-    std::string out = "[";
+    std::string out;
+    out.reserve(output_size_estimate(rows));
+    out += '[';
     std::vector<std::string> keys;
     for (const std::string &column : rows.columns) {
         std::string key;

@@ -41,6 +41,11 @@ std::string json_text(const lexicon::table_view &rows, bool on_terminal = false)
 /// One TSV field: the cell with its escapes.
 std::string tsv_field(std::string_view cell, bool on_terminal = false);
 
+/// About the bytes that a format writes for rows: every cell and its column's name, and a few more a
+/// field. For reserving the output at once: grown by doubling, 11 MB of JSON took twice its pages,
+/// each faulted in afresh, and a copy at each step.
+std::size_t output_size_estimate(const lexicon::table_view &rows);
+
 /// True for the characters that change the direction text is shown in: U+061C, U+200E, U+200F,
 /// U+202A to U+202E, U+2066 to U+2069.
 bool is_bidi_control(char32_t c);

@@ -242,6 +242,7 @@ std::string lay_out_entries(const lexicon::table_view &rows, const std::vector<s
     lexicon::span_finder &finder, lexicon::compared_form form, const layout_options &options)
 {
     std::string out;
+    out.reserve(output_size_estimate(rows));
     std::vector<lexicon::text_span> no_spans;
     std::vector<bool> is_searched(rows.columns.size(), false);
     for (const std::size_t column : searched)
