@@ -142,7 +142,7 @@ std::uintmax_t current_rss_bytes()
     return resident_pages * static_cast<std::uintmax_t>(sysconf(_SC_PAGESIZE));
 }
 
-generated_lexicon bench_lexicon(bool bom_crlf)
+generated_lexicon bench_lexicon(bool bom_crlf, bool affix_meanings)
 {
     if (const char *given = std::getenv("LOOKUP_BENCH_FOLDER"); given != nullptr && *given != '\0') {
         generated_lexicon lexicon;
@@ -167,6 +167,7 @@ generated_lexicon bench_lexicon(bool bom_crlf)
     shape.root_count = count_from_environment("LOOKUP_BENCH_ROOTS", shape.root_count);
     shape.affix_count = count_from_environment("LOOKUP_BENCH_AFFIXES", shape.affix_count);
     shape.bom_crlf = bom_crlf;
+    shape.affix_meanings = affix_meanings;
     try {
         const auto start = std::chrono::steady_clock::now();
         auto lexicon = ensure_lexicon(shape);
@@ -174,10 +175,11 @@ generated_lexicon bench_lexicon(bool bom_crlf)
         char how[64] = "reused";
         if (!lexicon.reused)
             std::snprintf(how, sizeof how, "generated in %.1f s", elapsed.count());
-        std::printf("lexicon%s: %zu roots (roots.csv %.1f MB) + %zu affixes (affixes_standard.csv %.1f MB) = "
-                    "%.1f MB in %s, %s\n",
-            bom_crlf ? " (BOM, CRLF)" : "", shape.root_count, megabytes(lexicon.roots_bytes),
-            shape.affix_count, megabytes(lexicon.affixes_bytes),
+        std::printf(
+            "lexicon%s%s: %zu roots (roots.csv %.1f MB) + %zu affixes (affixes_standard.csv %.1f MB) = "
+            "%.1f MB in %s, %s\n",
+            bom_crlf ? " (BOM, CRLF)" : "", affix_meanings ? "" : " (no affix meanings)", shape.root_count,
+            megabytes(lexicon.roots_bytes), shape.affix_count, megabytes(lexicon.affixes_bytes),
             megabytes(lexicon.roots_bytes + lexicon.affixes_bytes), lexicon.folder.c_str(), how);
         std::fflush(stdout);
         return lexicon;

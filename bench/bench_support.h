@@ -24,7 +24,7 @@ std::uintmax_t current_rss_bytes();
 /// LOOKUP_BENCH_AFFIXES say otherwise (for quick trial runs). Generated on first use, reused after;
 /// prints where it is and how big. LOOKUP_BENCH_FOLDER names a folder whose own pair is used instead,
 /// as it is (the full lexicon, say).
-generated_lexicon bench_lexicon(bool bom_crlf = false);
+generated_lexicon bench_lexicon(bool bom_crlf = false, bool affix_meanings = true);
 
 /// Loads the lexicon in folder, or prints the failure and ends the process with status 1.
 lexicon::loaded_lexicon load_or_exit(const generated_lexicon &lexicon);

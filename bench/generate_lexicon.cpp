@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
-// generate_lexicon <folder> [roots] [affixes] [--bom-crlf]: writes a synthetic roots.csv and
-// affixes_standard.csv pair, the same bytes for the same arguments.
+// generate_lexicon <folder> [roots] [affixes] [--bom-crlf] [--no-affix-meanings]: writes a synthetic
+// roots.csv and affixes_standard.csv pair, the same bytes for the same arguments.
 #include "bench/lexicon_generator.h"
 
 #include <charconv>
@@ -14,7 +14,8 @@ namespace {
 
 int usage()
 {
-    std::fputs("usage: generate_lexicon <folder> [roots] [affixes] [--bom-crlf]\n", stderr);
+    std::fputs(
+        "usage: generate_lexicon <folder> [roots] [affixes] [--bom-crlf] [--no-affix-meanings]\n", stderr);
     return 2;
 }
 
@@ -40,6 +41,8 @@ int main(int argc, char **argv)
         const std::string_view arg = argv[i];
         if (arg == "--bom-crlf")
             shape.bom_crlf = true;
+        else if (arg == "--no-affix-meanings")
+            shape.affix_meanings = false;
         else if (arg.starts_with("-"))
             return usage();
         else
@@ -62,6 +65,8 @@ int main(int argc, char **argv)
         std::printf("total: %.1f MB, %.1f bytes per record%s\n", megabytes(total),
             records > 0 ? static_cast<double>(total) / static_cast<double>(records) : 0.0,
             shape.bom_crlf ? " (BOM, CRLF)" : "");
+        if (!shape.affix_meanings)
+            std::printf("affixes_standard.csv has no meaning column\n");
     } catch (const std::exception &e) {
         std::fprintf(stderr, "generate_lexicon: %s\n", e.what());
         return 1;

@@ -341,10 +341,12 @@ namespace {
         }
     }
 
-    void write_affixes(csv_writer &writer, std::size_t count, const std::vector<std::string> &words)
+    void write_affixes(
+        csv_writer &writer, std::size_t count, const std::vector<std::string> &words, bool meanings)
     {
         gloss_source source {words, {affixes_seed}};
-        for (const auto *name : {"Affix", "Abbr", "Description", "Degree Definitions", "Gradient", "Notes"})
+        for (const auto *name : {"Affix", "Abbr", "Description", meanings ? "Degree Definitions" : "Degrees",
+                 "Gradient", "Notes"})
             write_field(writer, name);
         end_record(writer);
         for (std::size_t i = 0; i < count; ++i) {
@@ -376,7 +378,8 @@ namespace {
     {
         std::ostringstream out;
         out << "generator " << generator_version << "\nroots " << shape.root_count << "\naffixes "
-            << shape.affix_count << "\nbom_crlf " << shape.bom_crlf << "\nwords " << words.size() << ' '
+            << shape.affix_count << "\nbom_crlf " << shape.bom_crlf
+            << (shape.affix_meanings ? "" : "\nno affix meanings") << "\nwords " << words.size() << ' '
             << std::hex << words_hash(words) << std::dec << '\n';
         return out.str();
     }
@@ -427,7 +430,7 @@ generated_lexicon write_lexicon(
     {
         csv_writer writer;
         open_writer(writer, affixes_path.string() + suffix, shape.bom_crlf);
-        write_affixes(writer, shape.affix_count, words);
+        write_affixes(writer, shape.affix_count, words, shape.affix_meanings);
         result.affixes_bytes = close_writer(writer);
     }
     std::filesystem::rename(roots_path.string() + suffix, roots_path);
@@ -451,6 +454,8 @@ std::filesystem::path data_folder(const lexicon_shape &shape)
     name += std::to_string(shape.affix_count);
     if (shape.bom_crlf)
         name += "-bom-crlf";
+    if (!shape.affix_meanings)
+        name += "-no-affix-meanings";
     return base / name;
 }
 

@@ -22,6 +22,9 @@ struct lexicon_shape
     std::size_t root_count = 1'000'000;
     std::size_t affix_count = 100'000;
     bool bom_crlf = false; ///< a UTF-8 byte-order mark and CRLF record ends, as spreadsheet exports write
+    /// The affixes' degrees under a name that marks no meaning column: the file then has none, and a
+    /// search of meanings takes in every column of it where the roots have none either.
+    bool affix_meanings = true;
 };
 
 struct generated_lexicon

@@ -13,7 +13,9 @@
 #include <cstring>
 #include <future>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
+#include <unordered_map>
 
 namespace search_tool {
 
@@ -37,11 +39,15 @@ namespace {
         const std::vector<std::string> &names, lexicon::compared_form form)
     {
         for (const auto &[table, file_name] : tables_of(lexicon.tables, category)) {
+            // By hash: a walk of the columns for each name is square in their number.
+            std::unordered_map<std::string_view, std::size_t> column_named;
+            for (std::size_t c = 0; c < table->columns.size(); ++c)
+                column_named.try_emplace(table->columns[c], c);
             for (const std::string &name : names) {
-                const auto found = std::find(table->columns.begin(), table->columns.end(), name);
-                if (found == table->columns.end())
+                const auto found = column_named.find(name);
+                if (found == column_named.end())
                     continue;
-                const auto column = static_cast<std::size_t>(found - table->columns.begin());
+                const std::size_t column = found->second;
                 const auto key = std::make_pair(static_cast<const lexicon::lexicon_table *>(table), column);
                 if (const auto ready = lexicon.ready.find(key);
                     ready != lexicon.ready.end() && ready->second == form)
@@ -127,17 +133,6 @@ namespace {
         }
     }
 
-    // The columns a lookup searches in a file, where its own header decides them.
-    std::vector<std::size_t> file_columns(const std::vector<std::string> &names, bool forms)
-    {
-        std::vector<std::size_t> columns;
-        for (std::size_t c = 0; c < names.size(); ++c) {
-            if (forms ? lexicon::is_form_column(names[c]) : lexicon::is_meaning_column(names[c]))
-                columns.push_back(c);
-        }
-        return columns;
-    }
-
     // The rows one of the hint's lookups finds in the batches of one file. A count that fails finds
     // none, as over the whole tables; one whose columns this file's header cannot decide is undecided,
     // and so is one that a batch was left out of.
@@ -149,6 +144,9 @@ namespace {
         std::size_t rows = 0;
         bool failed = false;
         bool undecided = false;
+        /// Counted over every column of a file without a meaning column: right only where the
+        /// category's table has no meaning column at all, else the file's rows count for none.
+        bool without_meanings = false;
     };
 
     // The two files are read on two threads: once either finds a row of the lookup, no hint is given
@@ -186,7 +184,11 @@ namespace {
         lexicon::batch_search_ptr query {};
         lexicon::lexicon_table found {};
         std::vector<std::size_t> columns {};
+        bool
+            both_files; ///< the category's table is both files' (and a file's meanings depend on the other's)
         bool started = false;
+        bool without_meanings = false; ///< the file has no meaning column
+        bool exact = true; ///< the rows kept are the lookup's, not more
         batch_count other_way {};
         batch_count unmarked {};
 
@@ -202,12 +204,13 @@ namespace {
             const lexicon::table_view rows = search_rows(*query, batch, columns);
             for (const std::uint32_t row : rows.rows)
                 keep_row(batch, row);
-            if (!rows.rows.empty())
+            // Rows that may not be the lookup's do not stop the counts.
+            if (!rows.rows.empty() && exact)
                 stops.row_found = true;
             if (stops.row_found)
                 return;
             count(other_way, batch);
-            if (other_way.rows > 0)
+            if (other_way.rows > 0 && !other_way.without_meanings)
                 stops.other_way_found = true;
             if (stops.other_way_found)
                 unmarked.undecided = true;
@@ -243,13 +246,24 @@ namespace {
         {
             found.columns = names;
             found.cells.resize(names.size());
-            columns = file_columns(names, search.forms);
-            // Without a meaning column of its own, a file's searched columns depend on the other file's.
-            if (searched && !search.forms && columns.empty())
-                throw plain_way_needed {};
-            other_way.columns = file_columns(names, !search.forms);
-            if (searched && search.forms && other_way.columns.empty())
-                other_way.undecided = true;
+            columns = lexicon::form_columns(names);
+            other_way.columns = columns;
+            // Without a meaning column of its own, a file's meanings are all its columns where the
+            // category's table has no meaning column either, and none where the other file has one,
+            // which this file's header cannot tell. Its every column is searched: the rows kept are
+            // then more than the lookup finds, and run_lookup over them keeps the right ones; the
+            // counts say which they are.
+            without_meanings = std::none_of(names.begin(), names.end(), [](const std::string &name) {
+                return lexicon::is_meaning_column(name);
+            });
+            const bool other_file_decides = without_meanings && both_files;
+            if (!search.forms) {
+                columns = lexicon::meaning_columns(names);
+                exact = !other_file_decides;
+            }
+            (search.forms ? other_way : unmarked).without_meanings = other_file_decides;
+            if (search.forms)
+                other_way.columns = lexicon::meaning_columns(names);
             unmarked.columns = columns;
         }
 
@@ -268,40 +282,103 @@ namespace {
         }
     };
 
-    // Reads one file in batches into finder; false where the read or the search failed.
-    bool read_in_batches(const std::filesystem::path &path, const char *file_name, batch_finder &finder)
+    // How a read of one file in batches ended.
+    struct file_read
+    {
+        std::optional<lexicon::load_failure> failure; ///< a fault of the file
+        std::optional<std::string> search_failure; ///< the search failed; the file was read to its end
+        bool whole_needed = false; ///< the batches could not be searched: only the whole tables can
+    };
+
+    // status() follows symlinks, so a dangling link is missing too, as the load takes it.
+    bool is_missing(const std::filesystem::path &path)
+    {
+        std::error_code error;
+        return std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found;
+    }
+
+    // Reads one file in batches into finder. A search that fails stops the search, not the read: a
+    // fault of the file later on is reported first, as the load reports it before any search.
+    file_read read_in_batches(const std::filesystem::path &path, const char *file_name, batch_finder &finder)
     {
         // A batch stays in the cache while it is lowercased and searched, and its buffers, reused,
         // are the pages the search makes resident: for the 0.8 MB real lexicon, batches of 1 MiB took
         // 871 page faults in all, of 256 KiB 734, of 128 KiB 600, where a page faulted in by a write
         // costs about 10 µs on a virtual machine; over 110 MB the three took about the same time.
         constexpr std::size_t batch_bytes = std::size_t {128} << 10;
+        file_read outcome;
+        if (is_missing(path)) {
+            outcome.failure = lexicon::load_failure {true, std::string(file_name) + ": not found"};
+            return outcome;
+        }
         try {
             const lexicon::lexicon_table header = lexicon::read_csv_file_in_batches(
-                path, file_name, batch_bytes, [&finder](lexicon::lexicon_table &batch) {
+                path, file_name, batch_bytes, [&finder, &outcome](lexicon::lexicon_table &batch) {
+                    if (outcome.search_failure || outcome.whole_needed)
+                        return;
                     try {
                         finder.take(batch);
-                    } catch (const lexicon::csv_error &) {
-                        throw plain_way_needed {};
+                    } catch (const lexicon::search_error &error) {
+                        outcome.search_failure = error.what();
+                    } catch (const plain_way_needed &) {
+                        outcome.whole_needed = true;
                     } catch (const std::exception &) {
-                        throw plain_way_needed {};
+                        outcome.whole_needed = true;
                     }
                 });
-            if (!finder.started)
-                finder.start(header.columns);
-            return true;
-        } catch (const lexicon::csv_error &) {
-            return false;
-        } catch (const plain_way_needed &) {
-            return false;
+            if (!finder.started) {
+                try {
+                    finder.start(header.columns);
+                } catch (const plain_way_needed &) {
+                    outcome.whole_needed = true;
+                }
+            }
+        } catch (const lexicon::csv_error &error) {
+            // The file may have gone between the check and the open; that is still a missing file.
+            outcome.failure = is_missing(path)
+                ? lexicon::load_failure {true, std::string(file_name) + ": not found"}
+                : lexicon::load_failure {false, error.what()};
         }
+        return outcome;
+    }
+
+    // What identifies a file's content for a second read: a regular file of the same inode, size and
+    // time of change. None for a pipe, a device or a file that cannot be looked at.
+    struct file_identity
+    {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        std::int64_t changed_ns;
+        bool operator==(const file_identity &) const = default;
+    };
+
+    std::optional<file_identity> identity_of(const std::filesystem::path &path)
+    {
+        struct stat status
+        {
+        };
+
+        if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+            return std::nullopt;
+        return file_identity {status.st_dev, status.st_ino, status.st_size,
+            std::int64_t {status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
     }
 
     // The rows a count found in both files, or none where it failed in either: as the one search over
-    // the whole tables.
-    std::size_t rows_counted(const batch_count &roots, const batch_count &affixes)
+    // the whole tables. A file without a meaning column counts for none where the other has one.
+    std::size_t rows_counted(const batch_finder &roots_finder, const batch_finder &affixes_finder,
+        batch_count batch_finder::*which)
     {
-        return roots.failed || affixes.failed ? 0 : roots.rows + affixes.rows;
+        const batch_count &roots = roots_finder.*which;
+        const batch_count &affixes = affixes_finder.*which;
+        if (roots.failed || affixes.failed)
+            return 0;
+        const std::size_t from_roots =
+            roots.without_meanings && !affixes_finder.without_meanings ? 0 : roots.rows;
+        const std::size_t from_affixes =
+            affixes.without_meanings && !roots_finder.without_meanings ? 0 : affixes.rows;
+        return from_roots + from_affixes;
     }
 
 } // namespace
@@ -310,8 +387,9 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
     const search_request &request, const lookup &search, lexicon_in_use &found)
 {
     count_stops stops;
-    batch_finder roots {search, true, request.category != "Affixes", stops};
-    batch_finder affixes {search, false, request.category != "Roots", stops};
+    const bool both_files = request.category != "Roots" && request.category != "Affixes";
+    batch_finder roots {search, true, request.category != "Affixes", stops, {}, {}, {}, both_files};
+    batch_finder affixes {search, false, request.category != "Roots", stops, {}, {}, {}, both_files};
     try {
         roots.query = lexicon::prepare_batch_search(search.compared_query, lexicon::search_time_budget);
         affixes.query = lexicon::prepare_batch_search(search.compared_query, lexicon::search_time_budget);
@@ -328,12 +406,14 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
         finder->other_way.search = &other_way;
         finder->unmarked.search = unmarked ? &*unmarked : nullptr;
     }
+    const std::filesystem::path roots_path = folder / lexicon::roots_file_name;
     const std::filesystem::path affixes_path = folder / lexicon::affixes_file_name;
+    const std::optional<file_identity> roots_before = identity_of(roots_path);
+    const std::optional<file_identity> affixes_before = identity_of(affixes_path);
     // Both files at once, where the affixes file is a regular file: a pipe or a device is opened only
     // once roots.csv has been read without a fault, as the window opens it.
-    std::error_code error;
-    const bool at_once = std::filesystem::is_regular_file(affixes_path, error);
-    std::future<bool> affixes_read;
+    const bool at_once = affixes_before.has_value();
+    std::future<file_read> affixes_read;
     if (at_once) {
         try {
             affixes_read = std::async(std::launch::async, [&] {
@@ -343,30 +423,61 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
             return std::nullopt;
         }
     }
-    const bool roots_read =
-        read_in_batches(folder / lexicon::roots_file_name, lexicon::roots_file_name, roots);
-    const bool affixes_were_read = at_once
-        ? affixes_read.get()
-        : roots_read && read_in_batches(affixes_path, lexicon::affixes_file_name, affixes);
-    if (!roots_read || !affixes_were_read)
-        return std::nullopt;
+    const file_read roots_read = read_in_batches(roots_path, lexicon::roots_file_name, roots);
+    file_read affixes_outcome;
+    if (at_once)
+        affixes_outcome = affixes_read.get();
+    else if (!roots_read.failure)
+        affixes_outcome = read_in_batches(affixes_path, lexicon::affixes_file_name, affixes);
     read_lookup answer;
-    if (roots.found.row_count + affixes.found.row_count == 0) {
-        if (roots.other_way.undecided || affixes.other_way.undecided)
-            return std::nullopt;
-        const std::size_t other_way_rows = rows_counted(roots.other_way, affixes.other_way);
-        std::size_t unmarked_rows = 0;
-        if (unmarked && other_way_rows == 0) {
-            // Left out of a batch only where the other direction found rows and then failed.
-            if (roots.unmarked.undecided || affixes.unmarked.undecided)
-                return std::nullopt;
-            unmarked_rows = rows_counted(roots.unmarked, affixes.unmarked);
+    // The first fault is the one reported: roots.csv's, then the affixes file's, then the search's.
+    const file_read *const outcomes[] = {&roots_read, &affixes_outcome};
+    for (const file_read *outcome : outcomes) {
+        if (outcome->failure) {
+            answer.failure = outcome->failure;
+            return answer;
         }
-        answer.hint = hint_line(request, search, other_way_rows, unmarked_rows);
+    }
+    for (const file_read *outcome : outcomes) {
+        if (outcome->search_failure) {
+            answer.search_failure = outcome->search_failure;
+            return answer;
+        }
+    }
+    // A second read reads what the first read only where both are regular files that did not change.
+    const bool may_read_again = roots_before && affixes_before && identity_of(roots_path) == roots_before
+        && identity_of(affixes_path) == affixes_before;
+    if (roots_read.whole_needed || affixes_outcome.whole_needed) {
+        if (may_read_again)
+            return std::nullopt;
+        answer.search_failure = "the lexicon's files cannot be searched as they are read, nor read again";
+        return answer;
     }
     found.tables = {std::move(roots.found), std::move(affixes.found)};
     found.ready.clear();
+    const auto kept_search_start = std::chrono::steady_clock::now();
     answer.result = run_lookup(found, search, request.category);
+    // The two files were searched at once, each with its own budget: the one that spent more counts.
+    answer.time_left = std::min(lexicon::time_left(*roots.query), lexicon::time_left(*affixes.query))
+        - (std::chrono::steady_clock::now() - kept_search_start);
+    // The rows kept from a file without a meaning column may all be left out by run_lookup.
+    if (answer.result.rows.rows.empty()) {
+        const bool undecided = roots.other_way.undecided || affixes.other_way.undecided;
+        const std::size_t other_way_rows =
+            undecided ? 0 : rows_counted(roots, affixes, &batch_finder::other_way);
+        std::size_t unmarked_rows = 0;
+        bool unmarked_undecided = false;
+        if (unmarked && other_way_rows == 0) {
+            // Left out of a batch only where the other direction found rows and then failed.
+            unmarked_undecided = roots.unmarked.undecided || affixes.unmarked.undecided;
+            unmarked_rows = rows_counted(roots, affixes, &batch_finder::unmarked);
+        }
+        if ((undecided || unmarked_undecided) && may_read_again)
+            return std::nullopt;
+        // Where a count is undecided and the files cannot be read again, the hint is left out.
+        if (!undecided && !unmarked_undecided)
+            answer.hint = hint_line(request, search, other_way_rows, unmarked_rows);
+    }
     return answer;
 }
 

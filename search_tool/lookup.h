@@ -5,8 +5,10 @@
 #include "lexicon/base/table.h"
 #include "lexicon/reading/load.h"
 #include "lexicon/search/match_spans.h"
+#include "lexicon/search/search.h"
 #include "search_tool/arguments.h"
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -49,12 +51,19 @@ struct lookup_result
 /// searched columns ready first. Throws search_error, and csv_error for a column too large to lowercase.
 lookup_result run_lookup(lexicon_in_use &lexicon, const lookup &search, const std::string &category);
 
-/// What lookup_while_reading found: the rows, and where there are none, the hint's line.
+/// What lookup_while_reading found: the rows, and where there are none, the hint's line; or the first
+/// fault that the read or the search met, to be reported as it is (the result is then empty).
 struct read_lookup
 {
     lookup_result result;
     /// When no row is found, the line that nothing_found_hint gives over the whole tables.
     std::optional<std::string> hint;
+    /// A fault of either file, as load_lexicon reports it: roots.csv's where both have one.
+    std::optional<lexicon::load_failure> failure;
+    /// A search that failed (one that ran out of time), its message.
+    std::optional<std::string> search_failure;
+    /// What the searches left of their time budget, for the highlights to share.
+    std::chrono::steady_clock::duration time_left = lexicon::search_time_budget;
 };
 
 /// The lookup run while the files in folder are read, a batch of rows at a time, keeping only the rows
@@ -62,10 +71,11 @@ struct read_lookup
 /// the rows found, in tables with the files' columns, and returns run_lookup over them, which lists the
 /// very rows and columns that it lists over the whole tables. While no row is found it also counts the
 /// rows that the hint's searches would find, so that a run that finds nothing reads the files once.
-/// Returns nothing where the load and run_lookup must answer, as they report it: a fault of either
-/// file (roots.csv's is then the one reported), a search that fails, and the rare choices of columns
-/// that take both files' headers (a meaning search where a file has no meaning column, a pattern that
-/// matches the empty text), for the lookup or, when it finds nothing, for the hint's searches.
+/// The files are never read twice: a fault of a file or of the search is returned as it is. Returns
+/// nothing where the load and run_lookup must answer, before any read (a pattern that is invalid or
+/// matches the empty text), or after one only where it found the files sound and they are regular
+/// files that did not change, so that a second read reads the same: for a hint whose count the
+/// batches cannot decide. Where the files cannot be read again, that hint is left out.
 std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &folder,
     const search_request &request, const lookup &search, lexicon_in_use &found);
 

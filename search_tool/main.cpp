@@ -11,6 +11,7 @@
 #include "search_tool/text_layout.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,24 +57,29 @@ std::string missing_file(const std::filesystem::path &folder)
 }
 
 std::string result_text(const search_request &request, const lookup &search, const lookup_result &result,
-    const std::optional<terminal_size> &terminal)
+    const std::optional<terminal_size> &terminal, std::chrono::steady_clock::duration time_left,
+    bool &highlights_stopped)
 {
     if (request.count)
         return std::to_string(result.rows.rows.size()) + "\n";
     switch (request.format) {
     case output_format::tsv:
-        return tsv_text(result.rows);
+        return tsv_text(result.rows, terminal.has_value());
     case output_format::csv:
-        return csv_text(result.rows);
+        return csv_text(result.rows, terminal.has_value());
     case output_format::json:
-        return json_text(result.rows);
+        return json_text(result.rows, terminal.has_value());
     case output_format::text:
         break;
     }
     layout_options options;
     options.width = terminal ? terminal->columns : 0;
-    options.escapes = use_escapes(request.color, terminal.has_value(), std::getenv("NO_COLOR"));
-    lexicon::span_finder finder = lexicon::make_span_finder(search.compared_query);
+    options.escapes =
+        use_escapes(request.color, terminal.has_value(), std::getenv("NO_COLOR"), std::getenv("TERM"));
+    options.highlight_budget = time_left;
+    options.highlights_stopped = &highlights_stopped;
+    lexicon::span_finder finder =
+        options.escapes ? lexicon::make_span_finder(search.compared_query) : lexicon::span_finder {};
     return lay_out_entries(result.rows, result.searched, finder, search.form, options);
 }
 
@@ -109,6 +115,13 @@ int run(const std::vector<std::string> &arguments)
     const lookup search = make_lookup(request);
     lexicon_in_use lexicon;
     std::optional<read_lookup> found = lookup_while_reading(*choice.folder, request, search, lexicon);
+    if (found && found->failure) {
+        if (found->failure->missing_file)
+            return fail("no " + missing_file(*choice.folder) + " in " + choice.folder->string());
+        return fail(found->failure->message);
+    }
+    if (found && found->search_failure)
+        return fail(*found->search_failure);
     if (!found) {
         lexicon::load_result loaded = lexicon::load_lexicon(*choice.folder, false);
         if (!loaded.tables) {
@@ -122,9 +135,19 @@ int run(const std::vector<std::string> &arguments)
     lookup_result result;
     std::string text;
     const std::optional<terminal_size> terminal = output_terminal();
+    // The search and the highlights share one time budget, as in the window.
+    std::chrono::steady_clock::duration time_left = lexicon::search_time_budget;
+    bool highlights_stopped = false;
     try {
-        result = found ? std::move(found->result) : run_lookup(lexicon, search, request.category);
-        text = result_text(request, search, result, terminal);
+        if (found) {
+            result = std::move(found->result);
+            time_left = found->time_left;
+        } else {
+            const auto start = std::chrono::steady_clock::now();
+            result = run_lookup(lexicon, search, request.category);
+            time_left -= std::chrono::steady_clock::now() - start;
+        }
+        text = result_text(request, search, result, terminal, time_left, highlights_stopped);
     } catch (const lexicon::search_error &error) {
         return fail(error.what());
     } catch (const lexicon::csv_error &error) {
@@ -136,6 +159,11 @@ int run(const std::vector<std::string> &arguments)
         pager = pager_command(std::getenv("PAGER"));
     if (!write_output(text, pager))
         return fail(std::string("cannot write the output: ") + std::strerror(errno));
+    // Said after the rows, where it is seen, and after the pager has given the screen back.
+    if (highlights_stopped)
+        std::cerr << program_name << ": the highlighting was stopped after "
+                  << lexicon::search_time_budget.count()
+                  << " ms: the rest of the entries are shown without it\n";
     if (!result.rows.rows.empty())
         return found_status;
     if (const std::optional<std::string> hint =

@@ -53,11 +53,12 @@ std::optional<terminal_size> output_terminal()
     return terminal_size {size.ws_col, size.ws_row};
 }
 
-bool use_escapes(color_choice color, bool on_terminal, const char *no_color)
+bool use_escapes(color_choice color, bool on_terminal, const char *no_color, const char *term)
 {
     if (color != color_choice::automatic)
         return color == color_choice::always;
-    return on_terminal && (no_color == nullptr || *no_color == '\0');
+    const bool has_escapes = term != nullptr && *term != '\0' && std::string_view(term) != "dumb";
+    return on_terminal && has_escapes && (no_color == nullptr || *no_color == '\0');
 }
 
 std::optional<std::string> pager_command(const char *pager)

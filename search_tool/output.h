@@ -22,8 +22,9 @@ struct terminal_size
 std::optional<terminal_size> output_terminal();
 
 /// Whether the text format uses escape sequences: always, never, or (auto) on a terminal when NO_COLOR
-/// is unset or empty. An explicit --color always wins over NO_COLOR, as it does over a pipe.
-bool use_escapes(color_choice color, bool on_terminal, const char *no_color);
+/// is unset or empty and TERM names a terminal that has them (set, and not "dumb"). An explicit --color
+/// always wins over NO_COLOR and TERM, as it does over a pipe.
+bool use_escapes(color_choice color, bool on_terminal, const char *no_color, const char *term);
 
 /// The command that pages, from $PAGER: unset gives "less"; empty or "cat" gives none.
 std::optional<std::string> pager_command(const char *pager);

@@ -4,6 +4,7 @@
 
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/search/search.h"
+#include "search_tool/formats.h"
 #include "search_tool/terminal_width.h"
 
 #include <algorithm>
@@ -41,6 +42,18 @@ namespace {
     bool is_control(char32_t c)
     {
         return c < 0x20 || (c >= 0x7F && c < 0xA0);
+    }
+
+    // A bidi control is shown by name, "<U+202E>", so that no meaning can be shown reversed and the
+    // reader sees that the cell holds one.
+    constexpr std::size_t bidi_name_columns = 8;
+
+    void append_bidi_name(std::string &out, char32_t c)
+    {
+        out += "<U+";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += "0123456789ABCDEF"[(c >> shift) & 0xF];
+        out += '>';
     }
 
     // Writes lines of one field, each a run of the text's bytes, with the styles switched where they
@@ -83,6 +96,8 @@ namespace {
                 }
                 if (c.value == '\t')
                     out += ' ';
+                else if (is_bidi_control(c.value))
+                    append_bidi_name(out, c.value);
                 else if (is_control(c.value))
                     out += replacement;
                 else
@@ -112,6 +127,8 @@ namespace {
             return 1;
         if (is_control(c.value))
             return 1;
+        if (is_bidi_control(c.value))
+            return bidi_name_columns;
         return static_cast<std::size_t>(terminal_columns(c.value));
     }
 
@@ -225,7 +242,14 @@ std::string lay_out_entries(const lexicon::table_view &rows, const std::vector<s
     lexicon::span_finder &finder, lexicon::compared_form form, const layout_options &options)
 {
     std::string out;
+    out.reserve(output_size_estimate(rows));
     std::vector<lexicon::text_span> no_spans;
+    std::vector<bool> is_searched(rows.columns.size(), false);
+    for (const std::size_t column : searched)
+        is_searched[column] = true;
+    // Without escapes no highlight is drawn, so none is looked for.
+    bool highlighting = options.escapes;
+    const auto highlight_end = std::chrono::steady_clock::now() + options.highlight_budget;
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {
         if (i > 0)
             out += '\n';
@@ -233,12 +257,24 @@ std::string lay_out_entries(const lexicon::table_view &rows, const std::vector<s
         const lexicon::table_view::part &part = rows.parts[where.part];
         const auto spans_of = [&](std::size_t column, std::string_view cell) {
             const std::size_t source = part.column_of[column];
-            if (source == lexicon::table_view::npos
-                || std::find(searched.begin(), searched.end(), column) == searched.end())
+            if (!highlighting || source == lexicon::table_view::npos || !is_searched[column])
                 return no_spans;
-            return lexicon::match_spans(
-                finder, cell, lexicon::lowercased_text(*part.table, where.row, source), form)
-                .spans;
+            const auto left = highlight_end - std::chrono::steady_clock::now();
+            lexicon::found_spans found;
+            if (left > std::chrono::steady_clock::duration::zero())
+                found = lexicon::match_spans(finder, cell,
+                    lexicon::lowercased_text(*part.table, where.row, source), form, std::string_view::npos,
+                    std::min<std::chrono::steady_clock::duration>(left, lexicon::span_time_budget));
+            // Out of time, the rest is shown as found, without highlights: a cell's matches are shown
+            // whole or not at all.
+            if (left <= std::chrono::steady_clock::duration::zero()
+                || (found.stopped && std::chrono::steady_clock::now() >= highlight_end)) {
+                highlighting = false;
+                if (options.highlights_stopped)
+                    *options.highlights_stopped = true;
+                return no_spans;
+            }
+            return found.spans;
         };
         const std::size_t heading = heading_column(rows, i);
         if (heading != lexicon::table_view::npos) {

@@ -4,7 +4,9 @@
 
 #include "lexicon/base/table.h"
 #include "lexicon/search/match_spans.h"
+#include "lexicon/search/search.h"
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -16,6 +18,11 @@ struct layout_options
 {
     std::size_t width = 0; ///< the terminal's columns; 0 leaves lines as long as they are
     bool escapes = false; ///< bold and reverse video, as ECMA-48 escape sequences
+    /// How long lay_out_entries may look for matches to highlight in all the rows together.
+    std::chrono::steady_clock::duration highlight_budget = lexicon::search_time_budget;
+    /// Set by lay_out_entries where highlight_budget ran out: the rows from there on are shown
+    /// without their highlights.
+    bool *highlights_stopped = nullptr;
 };
 
 /// The spaces before a field's name, and before each line that a field or a heading wraps onto.
@@ -39,7 +46,7 @@ void append_wrapped(std::string &out, std::string_view first_prefix, std::string
 /// the entry's form (its first non-empty root or affix column) in bold, then each other non-empty field
 /// as "Column: text". Where the searched columns' cells hold a match of the finder's query, it is shown
 /// in reverse video, placed on the cell's own text; compared_form is the form the searched columns'
-/// lowercased cells hold.
+/// lowercased cells hold. Matches are looked for only with escapes, and for highlight_budget in all.
 std::string lay_out_entries(const lexicon::table_view &rows, const std::vector<std::size_t> &searched,
     lexicon::span_finder &finder, lexicon::compared_form form, const layout_options &options);
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace lexicon {
 
@@ -57,18 +59,23 @@ table_view whole_table(const lexicon_table &table)
 table_view combined_table(const lexicon_table &roots_df, const lexicon_table &affixes_df)
 {
     table_view view = whole_table(roots_df);
+    // Names looked up by hash, not by a walk of the columns: a header of many thousands of columns in
+    // each file would otherwise take a time square in their number.
+    std::unordered_map<std::string_view, std::size_t> affixes_column;
+    for (std::size_t c = 0; c < affixes_df.columns.size(); ++c)
+        affixes_column.try_emplace(affixes_df.columns[c], c);
+    std::unordered_set<std::string_view> roots_names(roots_df.columns.begin(), roots_df.columns.end());
     for (const std::string &name : affixes_df.columns) {
-        if (std::find(view.columns.begin(), view.columns.end(), name) == view.columns.end())
+        if (!roots_names.contains(name))
             view.columns.push_back(name);
     }
     view.parts[0].column_of.resize(view.columns.size(), table_view::npos);
 
     table_view::part affixes {&affixes_df, {}};
+    affixes.column_of.reserve(view.columns.size());
     for (const std::string &name : view.columns) {
-        const auto found = std::find(affixes_df.columns.begin(), affixes_df.columns.end(), name);
-        affixes.column_of.push_back(found == affixes_df.columns.end()
-                ? table_view::npos
-                : static_cast<std::size_t>(found - affixes_df.columns.begin()));
+        const auto found = affixes_column.find(name);
+        affixes.column_of.push_back(found == affixes_column.end() ? table_view::npos : found->second);
     }
     view.parts.push_back(std::move(affixes));
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace lexicon {
@@ -21,13 +22,17 @@ std::vector<std::string> unique_names(std::vector<std::string> written)
 {
     const std::unordered_set<std::string> reserved(written.begin(), written.end());
     std::unordered_set<std::string> used;
+    // The next number to try for a name written more than once: the names taken only grow, so the
+    // lowest free number never goes down, and a header of one name in every column stays linear.
+    std::unordered_map<std::string, std::size_t> next_number;
     for (std::size_t i = 0; i < written.size(); ++i) {
         std::string &name = written[i];
         if (!name.empty() && used.insert(name).second)
             continue;
         const std::string base = name.empty() ? "Column " + std::to_string(i + 1) : name;
         std::string candidate = base;
-        for (std::size_t k = 2; used.contains(candidate) || reserved.contains(candidate); ++k)
+        std::size_t &k = next_number.try_emplace(base, 2).first->second;
+        for (; used.contains(candidate) || reserved.contains(candidate); ++k)
             candidate = base + " (" + std::to_string(k) + ")";
         used.insert(candidate);
         name = std::move(candidate);
@@ -136,7 +141,7 @@ lexicon_table csv_table_builder::parse()
         if (extra_has_text)
             throw_csv_error(lexer.name, lexer.line_of(lexer.record_start),
                 "record has " + std::to_string(field_count) + " fields, the header has "
-                    + std::to_string(column_count) + lexer.spanning_note(0));
+                    + std::to_string(column_count) + lexer.spanning_note(0) + lexer.lone_cr_note());
         if (rows_before_batch + table.row_count == max_offset)
             throw_csv_error(
                 lexer.name, lexer.line_of(lexer.record_start), "too many records (more than 4294967295)");

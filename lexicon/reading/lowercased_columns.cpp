@@ -252,8 +252,13 @@ void lowercase_column(column_cells &cells, std::size_t column_number)
 {
     lowercase_table &table = the_lowercase_table();
     const std::size_t first = first_change(cells.text, table);
-    if (first == std::string_view::npos)
+    if (first == std::string_view::npos) {
+        // The text is its own lowercased form: an earlier form of the column (its cells without their
+        // marks) must not stay in its place.
+        cells.lowercased = {};
+        cells.lowercased_ends.clear();
         return;
+    }
     column_lowercaser lowercaser {cells, column_number, table, {}, {}};
     lowercaser.lowercase_from(first);
     cells.lowercased = std::move(lowercaser.out);

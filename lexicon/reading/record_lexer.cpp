@@ -41,6 +41,18 @@ void record_lexer::fail_lone_cr() const
         "a lone CR (a classic Mac line end) in the header line; only LF and CRLF end a line");
 }
 
+std::string record_lexer::lone_cr_note() const
+{
+    bool in_quotes = false;
+    for (const char *q = record_start; q < p; ++q) {
+        if (*q == '"')
+            in_quotes = !in_quotes;
+        else if (*q == '\r' && !in_quotes && q + 1 < end && q[1] != '\n')
+            return "; a lone CR (a classic Mac line end) in the line; only LF and CRLF end a line";
+    }
+    return {};
+}
+
 std::string record_lexer::spanning_note(std::size_t fault_field) const
 {
     const auto spans = [this](const quoted_field &q) {

@@ -278,6 +278,11 @@ struct record_lexer
 
     [[noreturn]] void fail_lone_cr() const;
 
+    // Where the record read last (from record_start to p) holds a CR outside quotes that no LF follows,
+    // the note that says so: a file half converted from classic Mac line ends has data lines that run
+    // together, which the header alone does not show.
+    std::string lone_cr_note() const;
+
     // Where the record's fault in field fault_field (0 for the record as a whole) follows a quoted
     // field that spans lines, where that field opened: a quote left open takes the text up to the
     // next quote for its own, and the fault shows only there, lines later.

@@ -375,6 +375,11 @@ struct batch_search
     std::chrono::steady_clock::time_point paused_at;
 };
 
+std::chrono::steady_clock::duration time_left(const batch_search &search)
+{
+    return std::max(search.deadline.end - search.paused_at, std::chrono::steady_clock::duration::zero());
+}
+
 void batch_search_deleter::operator()(batch_search *search) const
 {
     delete search;

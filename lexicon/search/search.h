@@ -101,6 +101,10 @@ batch_search_ptr prepare_batch_search(std::string_view query, std::chrono::stead
 /// True where the query matches the empty text, and so every missing cell.
 bool matches_empty_text(const batch_search &search);
 
+/// What the searches of the batches so far have left of the budget (none once it is spent): for the
+/// work that shares it, such as finding the matches to highlight in the rows found.
+std::chrono::steady_clock::duration time_left(const batch_search &search);
+
 /// search_in_columns over one batch of rows, with the query compiled by prepare_batch_search. Throws
 /// search_error, and once the searches of all the batches have spent the budget (the time between
 /// them is not counted).

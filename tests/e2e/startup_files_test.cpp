@@ -128,6 +128,11 @@ void startup_files_test::lexicon_files_data()
     QTest::newRow("classic Mac line ends")
         << QByteArray("Root,Meaning\r-L-,human being\r") << good_affixes << fails
         << "^roots\\.csv:1: a lone CR \\(a classic Mac line end\\) in the header line";
+    QTest::newRow("classic Mac line ends after the header")
+        << header + "-L-,human being\r-R-,red\r-ZV-,dog\n"
+        << good_affixes << fails
+        << "^roots\\.csv:2: record has 4 fields, the header has 2; a lone CR \\(a classic Mac line end\\) in "
+           "the line; only LF and CRLF end a line$";
     QTest::newRow("a quote left open, taken as closed lines later")
         << header + "-L-,human being,\"unterminated\n-ZV-,\"dog, dingo\"\n-RR-,cat\n"
         << good_affixes << fails

@@ -135,6 +135,21 @@ const header_case header_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(header, header_names_test, testing::ValuesIn(header_cases), case_name {});
 
+// One name in every column of a wide header: each repeat takes the next number, not a count from 2
+// again (that was square in the columns: minutes for these).
+TEST(header_names, a_name_repeated_in_every_column_is_numbered_in_turn)
+{
+    constexpr std::size_t count = 200'000;
+    std::string header = "Meaning";
+    for (std::size_t i = 1; i < count; ++i)
+        header += ",Meaning";
+    const std::vector<std::string> columns = lexicon::parse_csv(header + "\n", "roots.csv").columns;
+    ASSERT_EQ(columns.size(), count);
+    EXPECT_EQ(columns[0], "Meaning");
+    EXPECT_EQ(columns[1], "Meaning (2)");
+    EXPECT_EQ(columns[count - 1], "Meaning (" + std::to_string(count) + ")");
+}
+
 struct error_case
 {
     const char *name;
@@ -191,6 +206,15 @@ const error_case error_cases[] = {
         "roots.csv:1: a lone CR (a classic Mac line end) in the header line; only LF and CRLF end a line"},
     {"cr_only_line_ends_after_a_lone_cr", "\rA\rx\r",
         "roots.csv:1: a lone CR (a classic Mac line end) in the header line; only LF and CRLF end a line"},
+    // Data lines half converted from classic Mac line ends run together: the fault is the CR's.
+    {"lone_cr_in_a_data_line", "A,B\nx,y\rz,w\n",
+        "roots.csv:2: record has 3 fields, the header has 2; a lone CR (a classic Mac line end) in the line; "
+        "only LF and CRLF end a line"},
+    {"lone_cr_at_a_data_line_end", "A,B\nx,y\r1,2\r3,4\n",
+        "roots.csv:2: record has 4 fields, the header has 2; a lone CR (a classic Mac line end) in the line; "
+        "only LF and CRLF end a line"},
+    {"lone_cr_quoted_is_no_line_end", "A\n\"x\ry\",z\n",
+        "roots.csv:2: record has 2 fields, the header has 1"},
     {"stray_continuation_in_header", "A\x80\nx\n", "roots.csv:1: invalid UTF-8 at byte 2"},
     {"stray_continuation_in_field", "A\nx\x80\n", "roots.csv:2: invalid UTF-8 at byte 4"},
     {"truncated_at_the_end", "A\nb\xC3", "roots.csv:2: invalid UTF-8 at byte 4"},

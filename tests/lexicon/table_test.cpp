@@ -70,6 +70,32 @@ const combine_case combine_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(combine, combined_table_test, testing::ValuesIn(combine_cases), case_name {});
 
+// Both files of a wide lexicon, their columns named alike but for a few: every affix column is found by
+// its name (a walk of the columns for each name was square in their number: minutes for these).
+TEST(table_view, wide_files_are_combined_by_name)
+{
+    constexpr std::size_t count = 300'000;
+    lexicon::lexicon_table roots_df;
+    lexicon::lexicon_table affixes_df;
+    for (std::size_t c = 0; c < count; ++c) {
+        roots_df.columns.push_back("Meaning " + std::to_string(c));
+        // The affixes' columns in the other order, every tenth of them the affixes' own.
+        const std::size_t mirrored = count - 1 - c;
+        affixes_df.columns.push_back((mirrored % 10 == 0 ? "Gloss " : "Meaning ") + std::to_string(mirrored));
+    }
+    roots_df.cells.resize(count);
+    affixes_df.cells.resize(count);
+    const lexicon::table_view view = lexicon::combined_table(roots_df, affixes_df);
+    ASSERT_EQ(view.columns.size(), count + count / 10);
+    EXPECT_EQ(view.columns[count], "Gloss " + std::to_string(count - 10));
+    EXPECT_EQ(view.columns.back(), "Gloss 0");
+    ASSERT_EQ(view.parts[1].column_of.size(), view.columns.size());
+    EXPECT_EQ(view.parts[1].column_of[1], count - 2);
+    EXPECT_EQ(view.parts[1].column_of[0], lexicon::table_view::npos);
+    EXPECT_EQ(view.parts[1].column_of[count], 9U);
+    EXPECT_EQ(view.parts[0].column_of[count], lexicon::table_view::npos);
+}
+
 TEST(table_view, whole_table_shows_one_file)
 {
     const lexicon::lexicon_table roots_df = lexicon::parse_csv("Root,Meaning\nkl,light\nzv,\n", "roots.csv");

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -126,9 +127,12 @@ run_result on_terminal(const texts &arguments, int columns, int rows, const envi
 {
     texts command {program};
     command.insert(command.end(), arguments.begin(), arguments.end());
+    // A terminal that has escapes, whatever this one's is; changes may set another.
+    environment with_term {{"TERM", "xterm"}};
+    with_term.insert(with_term.end(), changes.begin(), changes.end());
     const std::string inner = "stty cols " + std::to_string(columns) + " rows " + std::to_string(rows)
         + "; exec " + shell_words(command);
-    run_result result = run({"script", "-q", "-e", "-c", inner, "/dev/null"}, folder, changes);
+    run_result result = run({"script", "-q", "-e", "-c", inner, "/dev/null"}, folder, with_term);
     for (std::size_t at; (at = result.out.find("\r\n")) != std::string::npos;)
         result.out.replace(at, 2, "\n");
     return result;
@@ -211,6 +215,35 @@ TEST(status_test, a_search_stopped_on_time_says_so)
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(
         result.err, "ithkuil-lookup-search: the search was stopped after 900 ms: simplify the pattern\n");
+}
+
+// A pattern found at once in every cell whose later matches are costly: the search is quick, the
+// highlights would take seconds. They share the search's budget, and without colour none is sought.
+TEST(status_test, highlighting_that_runs_out_of_time_says_so_and_shows_every_entry)
+{
+    const scratch_folder scratch;
+    std::string roots = "Root,Meaning\n";
+    for (int i = 0; i < 6000; ++i)
+        roots += "-L-,ab cd ef gh ij kl mn op qr st uv wx; yz\n";
+    scratch.file("roots.csv", roots);
+    scratch.file("affixes_standard.csv", "Affix,Meaning\n-t,x\n");
+    const std::string pattern = "a|(\\w+\\s?)*$";
+    const run_result plain = search({"--color", "never", pattern}, scratch.path);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "");
+    const run_result colored = search({"--color", "always", pattern}, scratch.path);
+    EXPECT_EQ(colored.status, 0);
+    EXPECT_EQ(colored.err,
+        "ithkuil-lookup-search: the highlighting was stopped after 900 ms: the rest of the entries are "
+        "shown without it\n");
+    // Every entry is there, the first highlighted, the last not.
+    std::string unhighlighted = colored.out;
+    for (const std::string_view escape : {"\x1b[1m", "\x1b[22m", "\x1b[7m", "\x1b[27m"})
+        for (std::size_t at; (at = unhighlighted.find(escape)) != std::string::npos;)
+            unhighlighted.erase(at, escape.size());
+    EXPECT_TRUE(unhighlighted == plain.out);
+    EXPECT_TRUE(colored.out.starts_with("\x1b[1m-L-\x1b[22m\n  Meaning: \x1b[7ma\x1b[27mb"));
+    EXPECT_TRUE(colored.out.ends_with("\x1b[1m-t\x1b[22m\n  Meaning: x\n"));
 }
 
 TEST(status_test, output_that_cannot_be_written_is_an_error_not_a_find)
@@ -656,6 +689,96 @@ TEST(terminal_layout_test, no_escapes_and_no_wrapping_into_a_file_unless_asked)
     // In "All" the fields come in the combined table's order: the roots' columns first.
     EXPECT_EQ(
         always.out, B "-ẓk" UNB "\n  General Meaning: " R "valency" UNR "\n  Affix Abbreviation: VAL\n");
+}
+
+// A read that fails is reported as it failed, never made again: a named pipe read again would wait for
+// a writer that has gone, and report that nothing was written.
+TEST(lexicon_error_test, a_fault_in_a_named_pipe_is_reported_once)
+{
+    const scratch_folder scratch;
+    scratch.file("roots.csv", good_roots);
+    const fs::path pipe = scratch.path / "affixes_standard.csv";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const run_result result = run(
+        {"sh", "-c", "printf 'Affix,Meaning\\n\"-t,x\\n' >affixes_standard.csv & exec \"$0\" human", program},
+        scratch.path);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+        "ithkuil-lookup-search: affixes_standard.csv:2: unterminated quoted field (opened on line 2)\n");
+}
+
+// Bytes a terminal obeys: C0 controls other than the line feed (and the tab, where allowed), DEL, the
+// two-byte C1 controls and the three-byte bidi controls of U+200E to U+2069, and U+061C.
+std::string obeyed_bytes(std::string_view out, bool tabs, bool bidi_allowed = false)
+{
+    std::string found;
+    for (std::size_t at = 0; at < out.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(out[at]);
+        const std::string_view rest = out.substr(at);
+        const bool bidi = rest.starts_with("\u061C") || rest.starts_with("\u200E")
+            || rest.starts_with("\u200F")
+            || (rest.starts_with("\xE2\x80") && rest.size() > 2 && static_cast<unsigned char>(rest[2]) >= 0xAA
+                && static_cast<unsigned char>(rest[2]) <= 0xAE)
+            || (rest.starts_with("\xE2\x81") && rest.size() > 2 && static_cast<unsigned char>(rest[2]) >= 0xA6
+                && static_cast<unsigned char>(rest[2]) <= 0xA9);
+        const bool c1 = byte == 0xC2 && rest.size() > 1 && static_cast<unsigned char>(rest[1]) < 0xA0;
+        if ((byte < 0x20 && byte != '\n' && !(tabs && byte == '\t')) || byte == 0x7F || c1
+            || (bidi && !bidi_allowed))
+            found += "[" + std::to_string(at) + "]";
+    }
+    return found;
+}
+
+// A lexicon whose meanings would clear the screen, ring, write the clipboard (OSC 52), link (OSC 8),
+// steer by C1 controls, or show a line reversed.
+const std::string hostile_meaning =
+    "clear\x1b[2J ring\x07 clip\x1b]52;c;aGk=\x07 link\x1b]8;;http://x\x1b\\"
+    " c1\u009b31m del\x7f rlo\u202Ereversed\u202C isolate\u2067x\u2069 alm\u061C"
+    " lrm\u200E cr\rover";
+
+TEST(safe_output_test, no_format_writes_what_a_terminal_obeys)
+{
+    const scratch_folder scratch;
+    scratch.file("roots.csv", "Root,Meaning\n-L-,\"" + hostile_meaning + "\"\n");
+    scratch.file("affixes_standard.csv", "Affix,Meaning\n-t,this\n");
+    for (const char *format : {"text", "tsv", "csv", "json"}) {
+        const run_result shown = on_terminal({"--format", format, "clear"}, 200, 50, {}, scratch.path);
+        EXPECT_EQ(shown.status, 0) << format << shown.err;
+        EXPECT_NE(shown.out.find("clear"), std::string::npos) << format;
+        std::string out = shown.out;
+        // The text format's own highlights are the one escape sequence allowed.
+        for (const std::string_view sgr : {"\x1b[1m", "\x1b[22m", "\x1b[7m", "\x1b[27m"})
+            for (std::size_t at; (at = out.find(sgr)) != std::string::npos;)
+                out.erase(at, sgr.size());
+        // TSV's tabs are its field separators.
+        EXPECT_EQ(obeyed_bytes(out, std::string_view(format) == "tsv"), "") << format << ": " << shown.out;
+        // A bidi control is shown, not dropped.
+        EXPECT_TRUE(out.find("202E") != std::string::npos || out.find("202e") != std::string::npos
+            || out.find("\\xe2\\x80\\xae") != std::string::npos)
+            << format << ": " << shown.out;
+    }
+    // To a pipe: CSV exact, JSON and TSV escaped but for the bidi controls, which their readers keep.
+    const run_result csv = search({"--format", "csv", "clear"}, scratch.path);
+    EXPECT_EQ(csv.out, "Root,Meaning,Affix\n-L-,\"" + hostile_meaning + "\",\n");
+    for (const char *format : {"tsv", "json", "text"}) {
+        const run_result piped = search({"--format", format, "clear"}, scratch.path);
+        EXPECT_EQ(piped.status, 0) << format;
+        EXPECT_EQ(obeyed_bytes(piped.out, true, true), "") << format << ": " << piped.out;
+    }
+}
+
+TEST(safe_output_test, no_colour_on_a_terminal_without_escapes)
+{
+    for (const std::optional<std::string> &term :
+        {std::optional<std::string>("dumb"), std::optional<std::string>()}) {
+        const run_result plain = on_terminal({"valency"}, 80, 50, {{"TERM", term}});
+        EXPECT_EQ(plain.status, 0) << plain.err;
+        EXPECT_EQ(plain.out, "-ẓk\n  General Meaning: valency\n  Affix Abbreviation: VAL\n")
+            << term.value_or("no TERM");
+        const run_result asked = on_terminal({"--color", "always", "valency"}, 80, 50, {{"TERM", term}});
+        EXPECT_NE(asked.out.find(R "valency" UNR), std::string::npos) << term.value_or("no TERM");
+    }
 }
 
 TEST(pager_test, pages_output_longer_than_the_screen_on_a_terminal_only)

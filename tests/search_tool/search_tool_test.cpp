@@ -1,5 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
+#include "lexicon/base/unicode_text.h"
 #include "lexicon/reading/csv_reader.h"
 #include "lexicon/reading/load.h"
 #include "lexicon/search/search.h"
@@ -293,6 +294,8 @@ INSTANTIATE_TEST_SUITE_P(cases, wrap_test,
             "abcdefghij\u0301\n      klm\n"},
         wrap_case {"control_characters_cannot_reach_the_terminal", "", "a\x1b[2Jb\tc", {}, 0, false,
             "a\uFFFD[2Jb c\n"},
+        wrap_case {"bidi_controls_shown_by_name", "", "\u202Edesrever\u202C x", {}, 0, false,
+            "<U+202E>desrever<U+202C> x\n"},
         wrap_case {"highlight_reversed_and_closed_at_the_line_end", "", "abcdef ghijkl", {{4, 9}}, 12, true,
             "abcd\x1b[7mef\x1b[27m\n      \x1b[7mgh\x1b[27mijkl\n"}),
     case_name {});
@@ -364,39 +367,130 @@ TEST(formats_test, json_maps_every_column_in_order)
     EXPECT_EQ(json_text(lexicon::search_lexicon(roots, affixes, "zzz", "Roots")), "[]\n");
 }
 
-// The text written by hand must be what the library writes for the same rows, escapes and all.
-TEST(formats_test, json_is_the_librarys_own_text)
+// Every character a terminal would obey, with the ones around it that the escapes must leave alone.
+std::vector<std::string> hostile_cells()
 {
-    std::string controls;
+    std::vector<std::string> cells {
+        "plain ’quote’ é · ؀ ‐", "back\\slash \\x41 \\\\", "tab\tend\r\n"};
+    std::string c0;
     for (char c = 1; c < 0x20; ++c)
-        controls += c;
-    const lexicon::lexicon_table roots = table_from_cells({"Root", "Quote \"and\" \\ key", "Meaning"},
-        {{"-L-", "back\\slash", controls}, {"", "\x7F del", "ŠŘ İ ς 🐃"}, {"-\"-", "", "tab\tend"}});
-    const lexicon::table_view view = lexicon::whole_table(roots);
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < view.rows.size(); ++i) {
-        nlohmann::ordered_json row = nlohmann::ordered_json::object();
-        for (std::size_t column = 0; column < view.columns.size(); ++column)
-            row[view.columns[column]] = std::string(lexicon::cell_text(view, i, column));
-        rows.push_back(row);
+        c0 += c;
+    cells.push_back(c0 + "\x7f");
+    std::string c1;
+    for (char32_t c = 0x80; c < 0xA0; ++c)
+        c1 += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    cells.push_back(c1 + "\u00A0");
+    cells.push_back("\u061C\u200E\u200F\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069 \u2019\u2070");
+    cells.push_back("\x1b]52;c;aGk=\x07\x1b]8;;http://x\x1b\\link");
+    return cells;
+}
+
+// The TSV escapes undone, as a script would undo them.
+std::string tsv_unescaped(std::string_view field)
+{
+    std::string text;
+    for (std::size_t at = 0; at < field.size(); ++at) {
+        if (field[at] != '\\') {
+            text += field[at];
+            continue;
+        }
+        const char escape = field.at(++at);
+        if (escape == 'x') {
+            text += static_cast<char>(std::stoi(std::string(field.substr(at + 1, 2)), nullptr, 16));
+            at += 2;
+        } else {
+            text += escape == 't' ? '\t' : escape == 'n' ? '\n' : escape == 'r' ? '\r' : escape;
+        }
     }
-    std::string expected = "[";
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        expected += (i == 0 ? "\n  " : ",\n  ") + rows[i].dump();
-    expected += "\n]\n";
-    EXPECT_EQ(json_text(view), expected);
+    return text;
+}
+
+// Whether text holds a byte of a control (C0 but for tab, line feed and CRLF, DEL, C1) or of a bidi
+// control.
+bool obeyed(std::string_view text, bool bidi)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            const bool crlf = byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+            if ((byte < 0x20 && byte != '\t' && byte != '\n' && !crlf) || byte == 0x7F)
+                return true;
+            ++at;
+            continue;
+        }
+        const lexicon::code_point c = lexicon::decode_utf8(text.data() + at);
+        if (c.value < 0xA0 || (bidi && is_bidi_control(c.value)))
+            return true;
+        at += c.length;
+    }
+    return false;
+}
+
+TEST(formats_test, tsv_escapes_every_control_and_the_text_comes_back)
+{
+    for (const std::string &cell : hostile_cells()) {
+        for (const bool on_terminal : {false, true}) {
+            const std::string field = tsv_field(cell, on_terminal);
+            EXPECT_EQ(tsv_unescaped(field), cell) << testing::PrintToString(field);
+            EXPECT_EQ(field.find_first_of("\t\n\r"), std::string::npos) << testing::PrintToString(field);
+            EXPECT_FALSE(obeyed(field, on_terminal)) << on_terminal << testing::PrintToString(field);
+        }
+    }
+    EXPECT_EQ(tsv_field("\x1b[2J\u0085\x7f"), "\\x1b[2J\\xc2\\x85\\x7f");
+    EXPECT_EQ(tsv_field("a\u202Eb"), "a\u202Eb");
+    EXPECT_EQ(tsv_field("a\u202Eb", true), "a\\xe2\\x80\\xaeb");
+}
+
+// JSON escapes every control, on a terminal the bidi controls too, and a JSON reader gets the cells
+// back.
+TEST(formats_test, json_escapes_every_control_and_reads_back)
+{
+    const std::vector<std::string> cells = hostile_cells();
+    cells_by_row rows;
+    for (const std::string &cell : cells)
+        rows.push_back({"-L-", cell});
+    const lexicon::lexicon_table roots = table_from_cells({"Root", "Quote \"and\" \\ key\x1b"}, rows);
+    const lexicon::table_view view = lexicon::whole_table(roots);
+    for (const bool on_terminal : {false, true}) {
+        const std::string text = json_text(view, on_terminal);
+        EXPECT_FALSE(obeyed(text, on_terminal)) << on_terminal << text;
+        const nlohmann::json read = nlohmann::json::parse(text);
+        ASSERT_EQ(read.size(), cells.size());
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            EXPECT_EQ(read[i]["Quote \"and\" \\ key\x1b"], cells[i]) << i;
+    }
+    EXPECT_EQ(json_text(lexicon::whole_table(table_from_cells({"M"}, {{"\x7f\u0085\u202E"}}))),
+        "[\n  {\"M\":\"\\u007f\\u0085\u202E\"}\n]\n");
+    EXPECT_EQ(json_text(lexicon::whole_table(table_from_cells({"M"}, {{"\x7f\u0085\u202E"}})), true),
+        "[\n  {\"M\":\"\\u007f\\u0085\\u202e\"}\n]\n");
+}
+
+// To a pipe CSV keeps the cells exact (csv_reads_back_as_the_same_table); on a terminal it shows them
+// as the text format does.
+TEST(formats_test, csv_on_a_terminal_shows_controls_harmlessly)
+{
+    for (const std::string &cell : hostile_cells()) {
+        const std::string shown =
+            csv_text(lexicon::whole_table(table_from_cells({"Meaning"}, {{cell}})), true);
+        EXPECT_FALSE(obeyed(shown, true)) << testing::PrintToString(shown);
+    }
+    EXPECT_EQ(csv_text(lexicon::whole_table(table_from_cells({"M"}, {{"a\x1b[2J\tb\u202Ec\r\nd"}})), true),
+        "M\n\"a\uFFFD[2J\tb<U+202E>c\r\nd\"\n");
 }
 
 // Escapes and the pager
 
 TEST(output_test, escapes_follow_the_choice_the_terminal_and_no_color)
 {
-    EXPECT_TRUE(use_escapes(color_choice::automatic, true, nullptr));
-    EXPECT_TRUE(use_escapes(color_choice::automatic, true, ""));
-    EXPECT_FALSE(use_escapes(color_choice::automatic, true, "1"));
-    EXPECT_FALSE(use_escapes(color_choice::automatic, false, nullptr));
-    EXPECT_TRUE(use_escapes(color_choice::always, false, "1"));
-    EXPECT_FALSE(use_escapes(color_choice::never, true, nullptr));
+    EXPECT_TRUE(use_escapes(color_choice::automatic, true, nullptr, "xterm"));
+    EXPECT_TRUE(use_escapes(color_choice::automatic, true, "", "xterm"));
+    EXPECT_FALSE(use_escapes(color_choice::automatic, true, "1", "xterm"));
+    EXPECT_FALSE(use_escapes(color_choice::automatic, false, nullptr, "xterm"));
+    EXPECT_TRUE(use_escapes(color_choice::always, false, "1", "dumb"));
+    EXPECT_FALSE(use_escapes(color_choice::never, true, nullptr, "xterm"));
+    EXPECT_FALSE(use_escapes(color_choice::automatic, true, nullptr, "dumb"));
+    EXPECT_FALSE(use_escapes(color_choice::automatic, true, nullptr, nullptr));
+    EXPECT_FALSE(use_escapes(color_choice::automatic, true, nullptr, ""));
     EXPECT_EQ(pager_command(nullptr), "less");
     EXPECT_EQ(pager_command("more -d"), "more -d");
     EXPECT_FALSE(pager_command(""));
@@ -455,6 +549,52 @@ INSTANTIATE_TEST_SUITE_P(cases, hint_test,
             "no meanings match \"vskl\"; as a form it finds 1 entry: add --forms"},
         hint_case {"uppercase_query_normalised", {"  VSKL  ", "--forms"}, 1, ""}),
     case_name {});
+
+// Both files with a great many meaning columns of the same names: the searched columns are made ready
+// and drawn by name and by number in one pass each (a walk of the columns for each was square in their
+// number: minutes for these).
+TEST(wide_lexicon_test, finds_and_draws_a_match_among_many_columns)
+{
+    constexpr std::size_t count = 200'000;
+    texts columns {"Root"};
+    texts roots_row {"-L-"};
+    for (std::size_t c = 1; c < count; ++c) {
+        columns.push_back("Meaning " + std::to_string(c));
+        roots_row.push_back(c + 1 == count ? "Water" : "");
+    }
+    texts affix_columns = columns;
+    affix_columns[0] = "Affix";
+    texts affixes_row = roots_row;
+    affixes_row[0] = "-ẓk";
+    affixes_row.back() = "land";
+    lexicon_in_use lexicon {
+        {table_from_cells(columns, {roots_row}), table_from_cells(affix_columns, {affixes_row})}, {}};
+    const search_request request = *parse_arguments(texts {"water"}).request;
+    const lookup search = make_lookup(request);
+    const lookup_result result = run_lookup(lexicon, search, request.category);
+    ASSERT_EQ(result.rows.rows.size(), 1U);
+    EXPECT_EQ(result.searched.size(), count - 1);
+    lexicon::span_finder finder = lexicon::make_span_finder(search.compared_query);
+    layout_options options;
+    options.escapes = true;
+    EXPECT_EQ(lay_out_entries(result.rows, result.searched, finder, search.form, options),
+        "\x1b[1m-L-\x1b[22m\n  Meaning " + std::to_string(count - 1) + ": \x1b[7mWater\x1b[27m\n");
+}
+
+// One lexicon searched with and then without --ignore-marks: a column made ready without its marks is
+// made ready again with them, also one that has no capital to lowercase.
+TEST(hint_test, a_column_searched_without_marks_is_searched_with_them_after)
+{
+    lexicon_in_use lexicon {{table_from_cells({"Root", "Meaning"}, {{"-L-", "x"}}),
+                                table_from_cells({"Affix", "Meaning"}, {{"-ňv", "y"}, {"-nv", "z"}})},
+        {}};
+    for (const texts &arguments : {texts {"--ignore-marks", "--forms", "ňv"}, texts {"--forms", "ňv"}}) {
+        const search_request request = *parse_arguments(arguments).request;
+        const lookup_result result = run_lookup(lexicon, make_lookup(request), request.category);
+        EXPECT_EQ(result.rows.rows.size(), request.ignore_marks ? 2U : 1U)
+            << testing::PrintToString(arguments);
+    }
+}
 
 // A lexicon of a few megabytes, so that it is read in several batches, with the cells that reading
 // and lowercasing treat apart: quoted fields across lines, capitals, marks, İ, Σ at a word's end.
@@ -608,19 +748,114 @@ TEST(lookup_while_reading_test, leaves_to_the_whole_tables_what_only_they_answer
     EXPECT_FALSE(answers({"q|\u0301"})) << "a hint's pattern that matches every missing cell";
     EXPECT_FALSE(answers({"wat(er"})) << "an invalid pattern";
     EXPECT_FALSE(answers({"--forms", "x*"})) << "a pattern that matches every missing cell";
-    // A fault of a file after many batches found rows.
+    // A fault of a file after many batches found rows is the answer, not a reason to read it again.
+    const auto failure = [&](const texts &arguments) {
+        const search_request request = *parse_arguments(arguments).request;
+        lexicon_in_use found;
+        const std::optional<read_lookup> read =
+            lookup_while_reading(scratch.path, request, make_lookup(request), found);
+        return read && read->failure ? std::optional(*read->failure) : std::nullopt;
+    };
     std::ofstream(scratch.path / "affixes_standard.csv", std::ios::app) << "\"open\n";
-    EXPECT_FALSE(answers({"water"}));
+    ASSERT_TRUE(failure({"water"}));
+    EXPECT_EQ(failure({"water"})->message,
+        "affixes_standard.csv:25002: unterminated quoted field (opened on line 25002)");
     std::filesystem::remove(scratch.path / "affixes_standard.csv");
-    EXPECT_FALSE(answers({"water"}));
-    // A file without a meaning column: the searched columns depend on the other file's header.
+    ASSERT_TRUE(failure({"water"}));
+    EXPECT_TRUE(failure({"water"})->missing_file);
+    // A file without a meaning column: its searched columns depend on the other file's header, and
+    // still the batches answer (every_lexicon_shape_is_read_in_batches).
     std::ofstream(scratch.path / "affixes_standard.csv") << "Affix,Abbr\n-ẓk,WATER\n";
-    EXPECT_FALSE(answers({"water"}));
-    EXPECT_TRUE(answers({"--category", "roots", "water"}));
-    // The hint for a form that finds nothing would search that file's meanings.
+    EXPECT_TRUE(answers({"water"}));
     EXPECT_TRUE(answers({"--forms", "vskl"}));
-    EXPECT_FALSE(answers({"zzq"}));
-    EXPECT_TRUE(answers({"--category", "roots", "zzq"}));
+    EXPECT_TRUE(answers({"zzq"}));
+}
+
+// A lexicon of the given headers, a few megabytes so that it is read in many batches: forms in the
+// columns named as forms, meanings (quoted ones across lines among them) in the others.
+void write_shaped_lexicon(const std::filesystem::path &folder, const texts &roots_header,
+    const texts &affixes_header, bool crlf, bool bom)
+{
+    const char *root_forms[] = {"-VSKL-", "-KŠT-", "-KST-", "-L-", "-ŇVY-", "-ŢR-", "-İẒ-"};
+    const char *affix_forms[] = {"-ẓk", "-kš", "-tl", "-ňv"};
+    const char *meanings[] = {"Water buffalo", "\"box, carton\"", "\"chair\nWATER\"", "ΟΔΟΣ road",
+        "\"human being, sun\"", "saltwater 🐃 paint", "", "Light and DARK", "a note on vskl"};
+    const auto write = [&](const std::filesystem::path &path, const texts &header, const char *const *forms,
+                           std::size_t form_count, std::size_t rows) {
+        std::ofstream out(path, std::ios::binary);
+        const char *line_end = crlf ? "\r\n" : "\n";
+        if (bom)
+            out << "\xEF\xBB\xBF";
+        for (std::size_t c = 0; c < header.size(); ++c)
+            out << (c > 0 ? "," : "") << header[c];
+        out << line_end;
+        for (std::size_t i = 0; i < rows; ++i) {
+            for (std::size_t c = 0; c < header.size(); ++c) {
+                out << (c > 0 ? "," : "");
+                if (lexicon::is_form_column(header[c]))
+                    out << forms[(i + c) % form_count];
+                else
+                    out << meanings[(i * 3 + c * 5) % 9];
+            }
+            out << line_end;
+        }
+    };
+    write(folder / "roots.csv", roots_header, root_forms, 7, 30000);
+    write(folder / "affixes_standard.csv", affixes_header, affix_forms, 4, 12000);
+}
+
+// Every shape of lexicon that the files may have is read in batches, and they find the rows and give
+// the hint that the whole tables give.
+TEST(lookup_while_reading_test, every_lexicon_shape_is_read_in_batches)
+{
+    const struct
+    {
+        const char *name;
+        texts roots;
+        texts affixes;
+        bool crlf;
+        bool bom;
+    } shapes[] = {
+        {"affixes_without_meanings", {"Root", "General Meaning", "Notes"}, {"Affix", "Abbreviation", "Notes"},
+            false, false},
+        {"roots_without_meanings", {"Root", "Notes", "Stem"}, {"Affix", "Description", "Degree 1 Gloss"},
+            false, false},
+        {"neither_with_meanings", {"Root", "Notes"}, {"Affix", "Abbr", "Notes"}, false, false},
+        {"shared_and_mixed_case_columns_crlf_bom", {"ROOT", "meaning", "Notes"},
+            {"affix", "Meaning", "NOTES", "meaning"}, true, true},
+    };
+
+    const texts queries[] = {{"water"}, {"--forms", "kšt"}, {"zzqxj"}, {"vskl"}, {"sun"},
+        {"--forms", "buffalo"}, {"nvy"}, {"--category", "affixes", "water"}, {"--category", "roots", "note"},
+        {"--category", "affixes", "sun"}, {"--ignore-marks", "--forms", "dark"}, {"light|dark"}, {"^-ţ"},
+        {"--meanings", "ňv"}};
+    for (const auto &shape : shapes) {
+        const scratch_folder scratch;
+        write_shaped_lexicon(scratch.path, shape.roots, shape.affixes, shape.crlf, shape.bom);
+        for (const texts &arguments : queries) {
+            const std::string where = std::string(shape.name) + " " + testing::PrintToString(arguments);
+            // Loaded afresh for each query, as the program loads it.
+            lexicon::load_result loaded = lexicon::load_lexicon(scratch.path, false);
+            ASSERT_TRUE(loaded.tables) << loaded.failure.message;
+            lexicon_in_use whole {std::move(*loaded.tables), {}};
+            const search_request request = *parse_arguments(arguments).request;
+            const lookup search = make_lookup(request);
+            const lookup_result expected = run_lookup(whole, search, request.category);
+            lexicon_in_use found;
+            const std::optional<read_lookup> batched =
+                lookup_while_reading(scratch.path, request, search, found);
+            ASSERT_TRUE(batched) << where;
+            ASSERT_FALSE(batched->failure) << where;
+            ASSERT_FALSE(batched->search_failure) << where;
+            EXPECT_EQ(batched->result.searched, expected.searched) << where;
+            // Compared whole, reported by their number: the rows are thousands.
+            EXPECT_EQ(batched->result.rows.rows.size(), expected.rows.rows.size()) << where;
+            EXPECT_TRUE(csv_text(batched->result.rows) == csv_text(expected.rows)) << where;
+            if (expected.rows.rows.empty()) {
+                EXPECT_EQ(batched->hint, nothing_found_hint(whole, request, search)) << where;
+            }
+        }
+    }
 }
 
 } // namespace
