@@ -41,7 +41,7 @@ std::string_view lowercased_text(const lexicon_table &table, std::size_t row, st
     return slice(lowercased_column_text(cells), lowercased_column_ends(cells), row);
 }
 
-table_view whole_table(const lexicon_table &table)
+table_view whole_table_columns(const lexicon_table &table)
 {
     table_view view;
     view.columns = table.columns;
@@ -49,14 +49,20 @@ table_view whole_table(const lexicon_table &table)
     part.column_of.resize(table.columns.size());
     std::iota(part.column_of.begin(), part.column_of.end(), std::size_t {0});
     view.parts.push_back(std::move(part));
+    return view;
+}
+
+table_view whole_table(const lexicon_table &table)
+{
+    table_view view = whole_table_columns(table);
     view.rows.resize(table.row_count);
     std::iota(view.rows.begin(), view.rows.end(), std::uint32_t {0});
     return view;
 }
 
-table_view combined_table(const lexicon_table &roots_df, const lexicon_table &affixes_df)
+table_view combined_table_columns(const lexicon_table &roots_df, const lexicon_table &affixes_df)
 {
-    table_view view = whole_table(roots_df);
+    table_view view = whole_table_columns(roots_df);
     for (const std::string &name : affixes_df.columns) {
         if (std::find(view.columns.begin(), view.columns.end(), name) == view.columns.end())
             view.columns.push_back(name);
@@ -71,9 +77,13 @@ table_view combined_table(const lexicon_table &roots_df, const lexicon_table &af
                 : static_cast<std::size_t>(found - affixes_df.columns.begin()));
     }
     view.parts.push_back(std::move(affixes));
+    return view;
+}
 
-    const auto total = static_cast<std::uint32_t>(roots_df.row_count + affixes_df.row_count);
-    view.rows.resize(total);
+table_view combined_table(const lexicon_table &roots_df, const lexicon_table &affixes_df)
+{
+    table_view view = combined_table_columns(roots_df, affixes_df);
+    view.rows.resize(roots_df.row_count + affixes_df.row_count);
     std::iota(view.rows.begin(), view.rows.end(), std::uint32_t {0});
     return view;
 }
