@@ -49,6 +49,7 @@ private:
     void set_up_headings(QHeaderView &headings);
     // The controls' signals to the handlers, the event filters, and the tab order.
     void connect_controls();
+    void prepare_first_search();
     void tell(const QString &title, const QString &text);
     void share_columns();
     void give_way_to(int dragged, int width);
@@ -69,7 +70,7 @@ private:
     QHash<QString, int> heading_hints; ///< the headings' own widths, by name
     int column_floor = 0; ///< about three average characters, in pixels
     bool sharing_columns = false; ///< set while the window itself resizes the columns
-    QMessageBox *notice = nullptr; ///< the box that says a search found nothing, kept once shown
+    QMessageBox *notice = nullptr; ///< the box that says a search found nothing, made with the window
 };
 
 } // namespace ui
