@@ -318,7 +318,8 @@ void main_window::tell(const QString &title, const QString &text)
 // search of a run paid for what no earlier step had needed: the "No results" box, made, laid out and
 // given its X window (30 ms of its first showing, 25 to 40 ms from the click on Search instead of 55 to
 // 95), and the table's first paint of a result: the headings' bold font, the glyphs, the highlights and
-// their matcher, drawn here once over a sample in a table of its own, into an image.
+// their matcher, drawn here once over a sample in a table of its own, into an image. The sample's cells
+// are short, so that none is cut and every letter is drawn.
 void main_window::prepare_first_search()
 {
     notice = new QMessageBox(QMessageBox::Information, QStringLiteral("No results"),
@@ -332,10 +333,9 @@ void main_window::prepare_first_search()
     notice->hide();
 
     const lexicon::lexicon_table sample =
-        lexicon::parse_csv("Root,General Meaning,Stem 1 Gloss\n"
-                           "-KŠT-,\"water, the abcdefghijklmnopqrstuvwxyz ABCDEFGHIJKLMNOPQRSTUVWXYZ "
-                           "0123456789 ’s (x/y); \"\"z\"\"\","
-                           "-čšžřţḑļňẓ-\n",
+        lexicon::parse_csv("Root,General Meaning,Stem 1 Gloss,Affix,Description\n"
+                           "-KŠT-,\"water, abcdefghijklm\",nopqrstuvwxyz,-čšžř-,\"(0123456789)\"\n"
+                           "-ţḑļňẓ’-,ABCDEFGHIJKLM,NOPQRSTUVWXYZ,\"the \"\"x\"\" y’s\",\"a/b; c: d.\"\n",
             "sample");
     const lexicon::table_view sample_view = lexicon::whole_table(sample);
     results_model sample_model;
