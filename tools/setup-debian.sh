@@ -18,7 +18,8 @@ apt-get install -y --no-install-recommends \
     dpkg-dev file lintian \
     fonts-noto-core fonts-noto-color-emoji fonts-droid-fallback imagemagick \
     desktop-file-utils appstream \
-    strace bash-completion ripgrep time tmux python3 man-db
+    strace bash-completion ripgrep time tmux python3 man-db \
+    python3-pyatspi gir1.2-atspi-2.0 at-spi2-core dbus-daemon libx11-6 libxtst6
 # node runs the lexicon command's conversion, npm fetches its data. A newer node from elsewhere may be
 # here already, and Debian's npm would conflict with it: install Debian's only where one is missing.
 command -v node >/dev/null 2>&1 || apt-get install -y --no-install-recommends nodejs

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
+#include "lexicon/reading/csv_reader.h"
 #include "lexicon/search/search.h"
 #include "ui/cell_painting.h"
 #include "ui/details_window.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +95,7 @@ main_window::main_window(const lexicon::loaded_lexicon &loaded)
     window_layout->addWidget(frame_top);
     window_layout->addWidget(frame_table, 1);
     connect_controls();
+    prepare_first_search();
 
     // No control has the focus at start: the window itself holds it until the user clicks a control.
     setFocusPolicy(Qt::NoFocus);
@@ -315,15 +318,10 @@ void main_window::show_details()
 
 void main_window::tell(const QString &title, const QString &text)
 {
-    // One box, made the first time and shown again after: on X11 a new box each time took about 4.7 ms
-    // to come up, the kept one 2.4 ms, beside a search of a million rows that finds nothing in 3.
-    if (notice == nullptr) {
-        notice = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, this);
-        notice->setTextFormat(Qt::PlainText);
-    } else {
-        notice->setWindowTitle(title);
-        notice->setText(text);
-    }
+    // One box, made with the window and shown again each time: on X11 a new box each time took about
+    // 4.7 ms to come up, the kept one 2.4 ms, beside a search of a million rows that finds nothing in 3.
+    notice->setWindowTitle(title);
+    notice->setText(text);
     notice->exec();
 }
 
@@ -351,6 +349,44 @@ std::vector<column_demand> main_window::measure_view(std::size_t columns, int av
         static_cast<std::size_t>(top), static_cast<std::size_t>(shown), model->result().rows.size());
     return measure_columns(model->result(), measured, *cell_widths, cell_padding(*results_view),
         results_view->fontMetrics().averageCharWidth(), heading_widths, forms_only);
+}
+
+// The window is built while the lexicon loads, so work done here is hidden behind the load. The first
+// search of a run paid for what no earlier step had needed: the "No results" box, made, laid out and
+// given its X window (30 ms of its first showing, 25 to 40 ms from the click on Search instead of 55 to
+// 95), and the table's first paint of a result: the headings' bold font, the glyphs, the highlights and
+// their matcher, drawn here once over a sample in a table of its own, into an image. The sample's cells
+// are short, so that none is cut and every letter is drawn.
+void main_window::prepare_first_search()
+{
+    notice = new QMessageBox(QMessageBox::Information, QStringLiteral("No results"),
+        QStringLiteral("No entries found."), QMessageBox::Ok, this);
+    notice->setTextFormat(Qt::PlainText);
+    notice->ensurePolished();
+    notice->adjustSize();
+    notice->winId();
+    // Made hidden, as a shown and closed box is: a window that was never shown would count as shown
+    // along with the main window.
+    notice->hide();
+
+    const lexicon::lexicon_table sample =
+        lexicon::parse_csv("Root,General Meaning,Stem 1 Gloss,Affix,Description\n"
+                           "-KŠT-,\"water, abcdefghijklm\",nopqrstuvwxyz,-čšžř-,\"(0123456789)\"\n"
+                           "-ţḑļňẓ’-,ABCDEFGHIJKLM,NOPQRSTUVWXYZ,\"the \"\"x\"\" y’s\",\"a/b; c: d.\"\n",
+            "sample");
+    const lexicon::table_view sample_view = lexicon::whole_table(sample);
+    results_model sample_model;
+    QTableView rehearsal;
+    rehearsal.setFont(results_view->font());
+    rehearsal.setModel(&sample_model);
+    rehearsal.setItemDelegate(new cell_delegate(sample_model, &rehearsal));
+    rehearsal.setShowGrid(false);
+    rehearsal.verticalHeader()->hide();
+    set_up_headings(*rehearsal.horizontalHeader());
+    rehearsal.resize(size());
+    sample_model.show_rows(sample_view, marks_for(sample_view, "water"));
+    QImage image(rehearsal.size(), QImage::Format_ARGB32_Premultiplied);
+    rehearsal.render(&image);
 }
 
 void main_window::share_columns(sharing how)

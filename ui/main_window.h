@@ -49,6 +49,7 @@ private:
     void set_up_headings(QHeaderView &headings);
     // The controls' signals to the handlers, the event filters, and the tab order.
     void connect_controls();
+    void prepare_first_search();
     void tell(const QString &title, const QString &text);
     // Shares the width out by the needs of the rows in view: measured afresh (after a search or a
     // resize), or only when the view has moved to rows that need other widths (after a scroll).
@@ -74,7 +75,7 @@ private:
     int column_floor = 0; ///< about two average characters, in pixels
     bool sharing_columns = false; ///< set while the window itself resizes the columns
     bool heading_pressed = false; ///< set while the mouse button is down on the headings (an edge dragged)
-    QMessageBox *notice = nullptr; ///< the box that says a search found nothing, kept once shown
+    QMessageBox *notice = nullptr; ///< the box that says a search found nothing, made with the window
 };
 
 } // namespace ui

@@ -43,7 +43,7 @@ std::string_view lowercased_text(const lexicon_table &table, std::size_t row, st
     return slice(lowercased_column_text(cells), lowercased_column_ends(cells), row);
 }
 
-table_view whole_table(const lexicon_table &table)
+table_view whole_table_columns(const lexicon_table &table)
 {
     table_view view;
     view.columns = table.columns;
@@ -51,14 +51,20 @@ table_view whole_table(const lexicon_table &table)
     part.column_of.resize(table.columns.size());
     std::iota(part.column_of.begin(), part.column_of.end(), std::size_t {0});
     view.parts.push_back(std::move(part));
+    return view;
+}
+
+table_view whole_table(const lexicon_table &table)
+{
+    table_view view = whole_table_columns(table);
     view.rows.resize(table.row_count);
     std::iota(view.rows.begin(), view.rows.end(), std::uint32_t {0});
     return view;
 }
 
-table_view combined_table(const lexicon_table &roots_df, const lexicon_table &affixes_df)
+table_view combined_table_columns(const lexicon_table &roots_df, const lexicon_table &affixes_df)
 {
-    table_view view = whole_table(roots_df);
+    table_view view = whole_table_columns(roots_df);
     // Names looked up by hash, not by a walk of the columns: a header of many thousands of columns in
     // each file would otherwise take a time square in their number.
     std::unordered_map<std::string_view, std::size_t> affixes_column;
@@ -78,9 +84,13 @@ table_view combined_table(const lexicon_table &roots_df, const lexicon_table &af
         affixes.column_of.push_back(found == affixes_column.end() ? table_view::npos : found->second);
     }
     view.parts.push_back(std::move(affixes));
+    return view;
+}
 
-    const auto total = static_cast<std::uint32_t>(roots_df.row_count + affixes_df.row_count);
-    view.rows.resize(total);
+table_view combined_table(const lexicon_table &roots_df, const lexicon_table &affixes_df)
+{
+    table_view view = combined_table_columns(roots_df, affixes_df);
+    view.rows.resize(roots_df.row_count + affixes_df.row_count);
     std::iota(view.rows.begin(), view.rows.end(), std::uint32_t {0});
     return view;
 }

@@ -76,6 +76,17 @@ table_view whole_table(const lexicon_table &table);
 /// exactly); every roots row, then every affix row. A row's cell in a column its table lacks is missing.
 table_view combined_table(const lexicon_table &roots_df, const lexicon_table &affixes_df);
 
+/// whole_table and combined_table without their rows: the columns and the parts, for a search that lists
+/// only the rows it keeps. A list of every row is megabytes of fresh memory for a large lexicon, whose
+/// pages the first searches paid for one fault at a time.
+///
+/// | call                                  | columns                | rows |
+/// |---------------------------------------|------------------------|------|
+/// | whole_table_columns(roots)            | roots' columns         | none |
+/// | combined_table_columns(roots, affixes) | combined_table's columns | none |
+table_view whole_table_columns(const lexicon_table &table);
+table_view combined_table_columns(const lexicon_table &roots_df, const lexicon_table &affixes_df);
+
 /// Where a view row lives: its part and its row number in that part's table.
 struct part_row
 {

@@ -87,7 +87,7 @@ namespace {
     }
 
     void match_each_cell(compiled_query &compiled, const search_plan &plan, const column_ref &column,
-        std::size_t first_row, std::vector<char> &mask, search_deadline &deadline)
+        std::size_t first_row, std::span<char> mask, search_deadline &deadline)
     {
         for (std::size_t row = first_row; row < column.rows; ++row) {
             if (mask[row])
@@ -109,7 +109,7 @@ namespace {
     // passed. Only a match that runs past its cell's end needs that check. The pattern never matches the
     // empty text here, so every match holds a byte.
     void prefilter_column(compiled_query &compiled, const search_plan &plan, const column_ref &column,
-        std::vector<char> &mask, search_deadline &deadline)
+        std::span<char> mask, search_deadline &deadline)
     {
         const std::size_t size = column.text.size();
         std::size_t pos = 0; // always where a cell starts
@@ -157,7 +157,7 @@ namespace {
     // for "^ka" over 1,100,000 forms, and the deadline's call per row another 5 %. The first byte is
     // compared inline, and the deadline is paid once a block of rows.
     void match_anchored_literal(compiled_query &compiled, const search_plan &plan, const column_ref &column,
-        std::vector<char> &mask, search_deadline &deadline)
+        std::span<char> mask, search_deadline &deadline)
     {
         const std::string_view prefix = plan.literals.front();
         const char *text = column.text.data();
@@ -180,7 +180,7 @@ namespace {
     }
 
     void match_column(compiled_query &compiled, const search_plan &plan, const column_ref &column,
-        std::vector<char> &mask, search_deadline &deadline)
+        std::span<char> mask, search_deadline &deadline)
     {
         switch (plan.strategy) {
         case match_strategy::literal:
@@ -315,17 +315,48 @@ table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &af
 
 namespace {
 
-    // Keeps the rows of view whose cells in the chosen columns hold a match of query.
+    // One mark per row of a search, set where the row matches.
+    using match_marks = std::vector<char, large_block_allocator<char>>;
+
+    // The marks of a search's rows, all unset. A million rows' marks are a megabyte, fresh memory for the
+    // first searches of a run, whose small pages faulted in one at a time (270 faults, 3.5 ms on a
+    // virtual machine); asked for as a huge page, they fault in at once.
+    match_marks fresh_marks(std::size_t rows)
+    {
+        match_marks marks;
+        if (rows >= (std::size_t {1} << 18))
+            marks.reserve(std::max(rows, std::size_t {2} << 20));
+        marks.resize(rows, 0);
+        return marks;
+    }
+
+    // The columns and parts of the category's table, without its rows.
+    table_view category_columns(
+        const lexicon_table &roots_df, const lexicon_table &affixes_df, std::string_view category)
+    {
+        if (category == "Roots")
+            return whole_table_columns(roots_df);
+        if (category == "Affixes")
+            return whole_table_columns(affixes_df);
+        return combined_table_columns(roots_df, affixes_df);
+    }
+
+    // Fills view, which has the columns and parts of a table but no rows, with the rows whose cells in the
+    // chosen columns hold a match of query.
     table_view keep_matching_rows(table_view view, compiled_query &compiled, const search_plan &plan,
         search_deadline &deadline, std::span<const std::size_t> chosen)
     {
-        // The view starts with every row in order; the matching ones are kept in place, so that a search
-        // of a million rows never holds a second, growing list beside the first.
-        std::size_t kept = 0;
-        std::uint32_t first_row = 0;
+        // The matches are marked first and listed once counted, so that the list is made at its size:
+        // a search of a million rows that keeps them all never holds a growing list or a second one.
+        std::size_t total_rows = 0;
+        for (const table_view::part &part : view.parts)
+            total_rows += part.table->row_count;
+        match_marks marks = fresh_marks(total_rows);
+        std::size_t first_row = 0;
         for (const table_view::part &part : view.parts) {
             const lexicon_table &table = *part.table;
-            std::vector<char> mask(table.row_count, 0);
+            const std::span<char> mask(marks.data() + first_row, table.row_count);
+            first_row += table.row_count;
             // Every cell of a column this table lacks is missing, which reads as the empty text: when that
             // matches, so does every row, and the other columns need not be read.
             const bool lacks_a_column =
@@ -340,14 +371,16 @@ namespace {
                         match_column(compiled, plan, lowercased_column(table, source), mask, deadline);
                 }
             }
-            for (std::size_t row = 0; row < mask.size(); ++row) {
-                if (mask[row])
-                    view.rows[kept++] = first_row + static_cast<std::uint32_t>(row);
-            }
-            first_row += static_cast<std::uint32_t>(table.row_count);
         }
-        view.rows.resize(kept);
-        view.rows.shrink_to_fit();
+        const auto marked = [](char mark) {
+            return mark != 0;
+        };
+        view.rows.resize(static_cast<std::size_t>(std::count_if(marks.begin(), marks.end(), marked)));
+        std::size_t kept = 0;
+        for (std::size_t row = 0; row < total_rows; ++row) {
+            if (marks[row])
+                view.rows[kept++] = static_cast<std::uint32_t>(row);
+        }
         return view;
     }
 
@@ -404,7 +437,7 @@ table_view search_batch(batch_search &search, const lexicon_table &roots_df, con
     std::string_view category, std::span<const std::size_t> columns)
 {
     search.deadline.end += std::chrono::steady_clock::now() - search.paused_at;
-    table_view found = keep_matching_rows(table_for_category(roots_df, affixes_df, category), search.compiled,
+    table_view found = keep_matching_rows(category_columns(roots_df, affixes_df, category), search.compiled,
         search.plan, search.deadline, columns);
     search.paused_at = std::chrono::steady_clock::now();
     return found;
@@ -413,7 +446,7 @@ table_view search_batch(batch_search &search, const lexicon_table &roots_df, con
 table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
     std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget)
 {
-    table_view view = table_for_category(roots_df, affixes_df, category);
+    table_view view = category_columns(roots_df, affixes_df, category);
     const std::vector<std::size_t> chosen = search_columns(view.columns, query);
     return keep_matching_rows(std::move(view), query, chosen, budget);
 }
@@ -422,7 +455,7 @@ table_view search_in_columns(const lexicon_table &roots_df, const lexicon_table 
     std::string_view query, std::string_view category, std::span<const std::size_t> columns,
     std::chrono::steady_clock::duration budget)
 {
-    return keep_matching_rows(table_for_category(roots_df, affixes_df, category), query, columns, budget);
+    return keep_matching_rows(category_columns(roots_df, affixes_df, category), query, columns, budget);
 }
 
 match_strategy match_strategy_for(std::string_view query)

@@ -48,6 +48,14 @@ TEST_P(combined_table_test, stacks_roots_over_affixes)
     const lexicon::table_view view = lexicon::combined_table(roots_df, affixes_df);
     EXPECT_EQ(view.columns, c.columns);
     EXPECT_EQ(rows_of(view), c.rows);
+
+    // Without the rows, for a search to fill in: the same columns, and with the rows put back, the same
+    // cells.
+    lexicon::table_view bare = lexicon::combined_table_columns(roots_df, affixes_df);
+    EXPECT_EQ(bare.columns, c.columns);
+    EXPECT_TRUE(bare.rows.empty());
+    bare.rows = view.rows;
+    EXPECT_EQ(rows_of(bare), c.rows);
 }
 
 const combine_case combine_cases[] = {
@@ -102,6 +110,12 @@ TEST(table_view, whole_table_shows_one_file)
     const lexicon::table_view view = lexicon::whole_table(roots_df);
     EXPECT_EQ(view.columns, roots_df.columns);
     EXPECT_EQ(rows_of(view), (grid {{"kl", "light"}, {"zv", ""}}));
+
+    lexicon::table_view bare = lexicon::whole_table_columns(roots_df);
+    EXPECT_EQ(bare.columns, roots_df.columns);
+    EXPECT_TRUE(bare.rows.empty());
+    bare.rows = {1};
+    EXPECT_EQ(rows_of(bare), (grid {{"zv", ""}}));
 }
 
 TEST(table_view, a_subset_of_rows_reads_across_both_parts)

@@ -177,6 +177,9 @@ void main_window_test::starts_empty_with_nothing_focused()
     QCOMPARE(window->size(), QSize(950, 650));
     QCOMPARE(results_view->model()->columnCount(), 0);
     QCOMPARE(results_view->model()->rowCount(), 0);
+    // The box made ready for a search that finds nothing, and the sample drawn once, show nothing.
+    for (const QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY2(top == window.get() || !top->isVisible(), qPrintable(top->objectName()));
 
     auto *combo = control<QComboBox>(window.get(), "category_combo");
     QVERIFY(!combo->isEditable());
