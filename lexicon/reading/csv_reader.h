@@ -28,12 +28,12 @@ namespace lexicon {
 /// CR outside quotes in the header (CR-only line ends). A fault that follows a quoted field of its
 /// record that spans lines says where that field opened:
 ///
-/// | input                           | error                                                        |
-/// |---------------------------------|--------------------------------------------------------------|
-/// | "A,B\n\"x\ny\"z,w\n"              | roots.csv:3: text after the closing quote of field 1 (opened on line
-/// 2) | | "A\n\"x\ny\",\"z\"\n"              | roots.csv:2: record has 2 fields, the header has 1 (field 1 is
-/// quoted from line 2 to line 3) | | "A,B\rx,y\r"                    | roots.csv:1: a lone CR (a classic Mac
-/// line end) in the header line; ... |
+/// | input                       | error                                                                   |
+/// |-----------------------------|-------------------------------------------------------------------------|
+/// | "A,B\n\"x\ny\"z,w\n"         | roots.csv:3: text after the closing quote of field 1 (opened on line 2) |
+/// | "A\n\"x\ny\",\"z\"\n"        | roots.csv:2: record has 2 fields, the header has 1 (field 1 is quoted   |
+/// |                             | from line 2 to line 3)                                                  |
+/// | "A,B\rx,y\r"                | roots.csv:1: a lone CR (a classic Mac line end) in the header line; ... |
 lexicon_table parse_csv(std::string_view text, std::string_view name);
 
 /// What read_csv_file calls as it goes, for those who want to know.
@@ -54,12 +54,14 @@ struct read_hooks
 /// first such fault is reported even after a fault of structure before it, for which the rest is read
 /// and checked (of a pipe or device, as far as the limits below). Faults of the file itself:
 ///
-/// | source                                                 | error |
-/// |--------------------------------------------------------|-------------------------------------------------|
-/// | a regular file cut short, written to or grown meanwhile | roots.csv changed while it was being read | |
-/// a named pipe that gives no bytes for 10 s               | roots.csv: a named pipe, and nothing was written
-/// to it in 10 seconds | | a pipe or device past 4 GiB                            | roots.csv: more than 4
-/// GiB from a pipe or device; a lexicon this large must be a regular file |
+/// | source                                                  | error                                        |
+/// |---------------------------------------------------------|----------------------------------------------|
+/// | a regular file cut short, written to or grown meanwhile | roots.csv changed while it was being read    |
+/// | a named pipe that gives no bytes for 10 s               | roots.csv: a named pipe, and nothing was     |
+/// |                                                         | written to it in 10 seconds                  |
+/// | a pipe or device past 4 GiB                             | roots.csv: more than 4 GiB from a pipe or    |
+/// |                                                         | device; a lexicon this large must be a       |
+/// |                                                         | regular file                                 |
 ///
 /// Without lowercase, no column is lowercased: lowercased_column_text gives each column's own text until the
 /// caller lowercases the columns it searches (lowercase_column), which then fails only for a column of more
