@@ -330,7 +330,7 @@ namespace {
         return marks;
     }
 
-    // The columns and parts of the category's table, without its rows.
+    // The columns and drawn tables of the category's table, without its rows.
     table_view category_columns(
         const lexicon_table &roots_df, const lexicon_table &affixes_df, std::string_view category)
     {
@@ -341,33 +341,33 @@ namespace {
         return combined_table_columns(roots_df, affixes_df);
     }
 
-    // Fills view, which has the columns and parts of a table but no rows, with the rows whose cells in the
-    // chosen columns hold a match of query.
+    // Fills view, which has the columns and drawn tables of a table but no rows, with the rows whose cells in
+    // the chosen columns hold a match of query.
     table_view keep_matching_rows(table_view view, compiled_query &compiled, const search_plan &plan,
         search_deadline &deadline, std::span<const std::size_t> chosen)
     {
         // The matches are marked first and listed once counted, so that the list is made at its size:
         // a search of a million rows that keeps them all never holds a growing list or a second one.
         std::size_t total_rows = 0;
-        for (const table_view::part &part : view.parts)
-            total_rows += part.table->row_count;
+        for (const table_view::drawn_table &drawn : view.tables)
+            total_rows += drawn.table->row_count;
         match_marks marks = fresh_marks(total_rows);
         std::size_t first_row = 0;
-        for (const table_view::part &part : view.parts) {
-            const lexicon_table &table = *part.table;
+        for (const table_view::drawn_table &drawn : view.tables) {
+            const lexicon_table &table = *drawn.table;
             const std::span<char> mask(marks.data() + first_row, table.row_count);
             first_row += table.row_count;
             // Every cell of a column this table lacks is missing, which reads as the empty text: when that
             // matches, so does every row, and the other columns need not be read.
             const bool lacks_a_column =
-                std::any_of(chosen.begin(), chosen.end(), [&part](std::size_t column) {
-                    return part.column_of[column] == table_view::npos;
+                std::any_of(chosen.begin(), chosen.end(), [&drawn](std::size_t column) {
+                    return drawn.column_of[column] == table_view::npos;
                 });
             if (lacks_a_column && plan.matches_empty) {
                 std::fill(mask.begin(), mask.end(), 1);
             } else {
                 for (const std::size_t column : chosen) {
-                    if (const std::size_t source = part.column_of[column]; source != table_view::npos)
+                    if (const std::size_t source = drawn.column_of[column]; source != table_view::npos)
                         match_column(compiled, plan, lowercased_column(table, source), mask, deadline);
                 }
             }

@@ -512,14 +512,14 @@ std::vector<std::uint32_t> reference_rows(const lexicon_table &roots, const lexi
     const std::vector<std::size_t> chosen = search_columns(view.columns, query);
     std::vector<std::uint32_t> rows;
     for (std::size_t i = 0; i < view.rows.size(); ++i) {
-        const part_row where = locate_row(view, view.rows[i]);
-        const table_view::part &part = view.parts[where.part];
+        const table_row where = locate_row(view, view.rows[i]);
+        const table_view::drawn_table &drawn = view.tables[where.table];
         bool matched = false;
         for (const std::size_t column : chosen) {
-            const std::size_t source = part.column_of[column];
+            const std::size_t source = drawn.column_of[column];
             const std::string_view cell = source == table_view::npos
                 ? std::string_view()
-                : lowercased_text(*part.table, where.row, source);
+                : lowercased_text(*drawn.table, where.row, source);
             const int rc =
                 pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(cell.empty() ? "" : cell.data()),
                     cell.size(), 0, 0, match_data.get(), unbounded.get());
