@@ -6,6 +6,7 @@
 #include "lexicon/reading/csv_table.h"
 #include "lexicon/reading/lowercased_columns.h"
 #include "lexicon/reading/parts_reader.h"
+#include "lexicon/reading/read_sizes.h"
 #include "lexicon/reading/text_check.h"
 #include "lexicon/reading/text_source.h"
 #include "lexicon/reading/text_window.h"
@@ -168,15 +169,10 @@ namespace {
             struct stat now;
             return regular && ::fstat(fd, &now) == 0 && !same_file_state(opened, now);
         };
-        // A piece of 1 MiB stays in the cache between the read, the check and the parse.
-        constexpr std::size_t piece = std::size_t {1} << 20;
         // A large file is read in parts at once where it can be; batches are read in order, since their
         // reader keeps only a few rows.
         const unsigned parts = regular && !batches ? parts_for(source.size_hint) : 1;
         if (parts > 1) {
-            // Every part of each pass has a window of its own; in pieces of 1 MiB, the windows of a
-            // 100 MB file took 32 MB of fresh pages.
-            constexpr std::size_t part_piece = std::size_t {64} << 10;
             std::optional<lexicon_table> table;
             try {
                 table = read_in_parts(source, name, parts, part_piece);
@@ -198,7 +194,7 @@ namespace {
         threads = two_threads ? 2 : 1;
         lexicon_table table;
         try {
-            table = read_text(source, name, piece, two_threads, batches);
+            table = read_text(source, name, read_piece, two_threads, batches);
         } catch (const csv_error &) {
             if (changed())
                 fail_changed(name);
