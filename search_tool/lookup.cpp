@@ -76,7 +76,7 @@ namespace {
         lexicon_in_use &lexicon, const lookup &search, const std::string &category)
     {
         try {
-            return run_lookup(lexicon, search, category).rows.rows.size();
+            return run_lookup(lexicon, search, category).found.rows.size();
         } catch (const std::exception &) {
             return std::nullopt;
         }
@@ -461,7 +461,7 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
     answer.time_left = std::min(lexicon::time_left(*roots.query), lexicon::time_left(*affixes.query))
         - (std::chrono::steady_clock::now() - kept_search_start);
     // The rows kept from a file without a meaning column may all be left out by run_lookup.
-    if (answer.result.rows.rows.empty()) {
+    if (answer.result.found.rows.empty()) {
         const bool undecided = roots.other_way.undecided || affixes.other_way.undecided;
         const std::size_t other_way_rows =
             undecided ? 0 : rows_counted(roots, affixes, &batch_finder::other_way);
@@ -509,7 +509,7 @@ lookup_result run_lookup(lexicon_in_use &lexicon, const lookup &search, const st
     for (const std::size_t column : result.searched)
         names.push_back(whole.columns[column]);
     make_ready(lexicon, category, names, search.form);
-    result.rows = lexicon::search_in_columns(
+    result.found = lexicon::search_in_columns(
         lexicon.tables.roots_df, lexicon.tables.affixes_df, search.compared_query, category, result.searched);
     return result;
 }

@@ -43,7 +43,7 @@ lookup make_lookup(const search_request &request);
 /// What a lookup found, with the columns of the category's table that it searched.
 struct lookup_result
 {
-    lexicon::table_view rows;
+    lexicon::table_view found;
     std::vector<std::size_t> searched;
 };
 

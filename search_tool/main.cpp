@@ -61,14 +61,14 @@ std::string result_text(const search_request &request, const lookup &search, con
     bool &highlights_stopped)
 {
     if (request.count)
-        return std::to_string(result.rows.rows.size()) + "\n";
+        return std::to_string(result.found.rows.size()) + "\n";
     switch (request.format) {
     case output_format::tsv:
-        return tsv_text(result.rows, terminal.has_value());
+        return tsv_text(result.found, terminal.has_value());
     case output_format::csv:
-        return csv_text(result.rows, terminal.has_value());
+        return csv_text(result.found, terminal.has_value());
     case output_format::json:
-        return json_text(result.rows, terminal.has_value());
+        return json_text(result.found, terminal.has_value());
     case output_format::text:
         break;
     }
@@ -80,7 +80,7 @@ std::string result_text(const search_request &request, const lookup &search, con
     options.highlights_stopped = &highlights_stopped;
     lexicon::span_finder finder =
         options.escapes ? lexicon::make_span_finder(search.compared_query) : lexicon::span_finder {};
-    return lay_out_entries(result.rows, result.searched, finder, search.form, options);
+    return lay_out_entries(result.found, result.searched, finder, search.form, options);
 }
 
 int run(const std::vector<std::string> &arguments)
@@ -164,7 +164,7 @@ int run(const std::vector<std::string> &arguments)
         std::cerr << program_name << ": the highlighting was stopped after "
                   << lexicon::search_time_budget.count()
                   << " ms: the rest of the entries are shown without it\n";
-    if (!result.rows.rows.empty())
+    if (!result.found.rows.empty())
         return found_status;
     if (const std::optional<std::string> hint =
             found ? found->hint : nothing_found_hint(lexicon, request, search))
