@@ -8,6 +8,7 @@
 #include "bench/bench_support.h"
 #include "lexicon/reading/csv_reader.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/csv_reader_testing.h"
 #include "ui/main_window.h"
 #include "ui/results_model.h"
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
-#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/lowercased_columns.h"
 #include "lexicon/search/search.h"
 #include "ui/cell_painting.h"
 #include "ui/details_window.h"
@@ -30,9 +30,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <iostream>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -351,6 +355,32 @@ std::vector<column_demand> main_window::measure_view(std::size_t columns, int av
         results_view->fontMetrics().averageCharWidth(), heading_widths, forms_only);
 }
 
+namespace {
+
+    // A table of these columns and rows, made as a read makes one (its columns lowercased), for the
+    // rehearsal of a first search.
+    lexicon::lexicon_table sample_table(
+        std::vector<std::string> columns, const std::vector<std::vector<std::string_view>> &rows)
+    {
+        lexicon::lexicon_table table;
+        table.columns = std::move(columns);
+        table.cells.resize(table.columns.size());
+        table.row_count = rows.size();
+        for (std::size_t column = 0; column < table.columns.size(); ++column) {
+            lexicon::column_cells &cells = table.cells[column];
+            for (const std::vector<std::string_view> &row : rows) {
+                const std::size_t at = cells.text.size();
+                cells.text.resize_for_overwrite(at + row[column].size());
+                std::copy(row[column].begin(), row[column].end(), cells.text.data() + at);
+                cells.ends.push_back(static_cast<std::uint32_t>(cells.text.size()));
+            }
+        }
+        lexicon::lowercase_columns(table);
+        return table;
+    }
+
+} // namespace
+
 // The window is built while the lexicon loads, so work done here is hidden behind the load. The first
 // search of a run paid for what no earlier step had needed: the "No results" box, made, laid out and
 // given its X window (30 ms of its first showing, 25 to 40 ms from the click on Search instead of 55 to
@@ -370,10 +400,9 @@ void main_window::prepare_first_search()
     notice->hide();
 
     const lexicon::lexicon_table sample =
-        lexicon::parse_csv("Root,General Meaning,Stem 1 Gloss,Affix,Description\n"
-                           "-KŠT-,\"water, abcdefghijklm\",nopqrstuvwxyz,-čšžř-,\"(0123456789)\"\n"
-                           "-ţḑļňẓ’-,ABCDEFGHIJKLM,NOPQRSTUVWXYZ,\"the \"\"x\"\" y’s\",\"a/b; c: d.\"\n",
-            "sample");
+        sample_table({"Root", "General Meaning", "Stem 1 Gloss", "Affix", "Description"},
+            {{"-KŠT-", "water, abcdefghijklm", "nopqrstuvwxyz", "-čšžř-", "(0123456789)"},
+                {"-ţḑļňẓ’-", "ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "the \"x\" y’s", "a/b; c: d."}});
     const lexicon::table_view sample_view = lexicon::whole_table(sample);
     results_model sample_model;
     QTableView rehearsal;

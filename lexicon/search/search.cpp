@@ -5,7 +5,7 @@
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/search/pattern_plan.h"
 #include "lexicon/search/regex_engine.h"
-#include "lexicon/search/search_testing.h"
+#include "lexicon/search/search_budget.h"
 #include "lexicon/search/word_scan.h"
 
 #include <algorithm>
@@ -456,13 +456,6 @@ table_view search_in_columns(const lexicon_table &roots_df, const lexicon_table 
     std::chrono::steady_clock::duration budget)
 {
     return keep_matching_rows(category_columns(roots_df, affixes_df, category), query, columns, budget);
-}
-
-match_strategy match_strategy_for(std::string_view query)
-{
-    search_deadline deadline {search_time_budget};
-    compiled_query compiled = compile_query(query);
-    return plan_search(query, cell_matches(compiled, std::string_view("", 0), deadline)).strategy;
 }
 
 } // namespace lexicon

@@ -72,10 +72,6 @@ table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &af
 /// during a costly regex match too, hence the small margin below a second.
 inline constexpr std::chrono::milliseconds search_time_budget {900};
 
-/// search_lexicon with another time budget than search_time_budget.
-table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget);
-
 /// search_lexicon over the given columns of the category's table (indices into its columns, as
 /// form_columns or meaning_columns give them), whatever the query looks like: for a search whose
 /// direction the user chose. Only these columns' lowercased cells are read.

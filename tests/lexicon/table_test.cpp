@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/base/table.h"
 #include "lexicon/reading/csv_reader.h"
+#include "lexicon/testing/csv_reader_testing.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>

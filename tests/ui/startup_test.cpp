@@ -66,7 +66,7 @@ void startup_test::load_at_start()
 
     box_catcher catcher;
     cerr_capture errors;
-    const ui::start_result started = ui::load_at_start(work.path().toStdString());
+    const ui::start_result started = test_support::load_at_start(work.path().toStdString());
     const std::optional<lexicon::loaded_lexicon> &tables = started.tables;
     QCOMPARE(started.exit_status, exit_status);
 
