@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lexicon/base/column_roles.h"
 #include "lexicon/base/table.h"
 #include "lexicon/search/search_error.h"
 
@@ -32,25 +33,6 @@ bool looks_ithkuilish(std::string_view text);
 /// The search field's text trimmed of white space and lowercased: "  ŠAT\u00A0" -> "šat". Text that is
 /// not valid UTF-8 is returned as it is, for search_lexicon to report as an invalid pattern.
 std::string normalize_query(std::string_view raw);
-
-/// True for a column of Ithkuil forms: its name, lowercased, contains "root" or "affix" ("Root",
-/// "Affix Abbreviation", "roots").
-bool is_form_column(std::string_view name);
-
-/// True for a column of meanings: its name, lowercased, contains "mean", "gloss" or "def".
-bool is_meaning_column(std::string_view name);
-
-/// Whether some search of a table with these column names compares the column's cells, whatever the
-/// query and the category: a column of forms or of meanings, or any column of a table without a column
-/// of meanings. The window lowercases only these at load: a column of notes costs it no copy.
-bool may_be_searched(const std::vector<std::string> &columns, std::size_t column);
-
-/// The columns searched for a query read as an Ithkuil form: those of is_form_column, possibly none.
-std::vector<std::size_t> form_columns(const std::vector<std::string> &columns);
-
-/// The columns searched for a query read as English: those of is_meaning_column, or every column when
-/// none is.
-std::vector<std::size_t> meaning_columns(const std::vector<std::string> &columns);
 
 /// Columns searched for query in a table with these column names: form_columns for an Ithkuil-looking
 /// query, meaning_columns otherwise.
