@@ -20,6 +20,7 @@
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/search/regex_engine.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/search_testing.h"
 #include "tests/support/long_patterns.h"
 #include "tests/support/pcre2_handles.h"
 #include "tests/support/table_builder.h"

@@ -15,8 +15,9 @@ namespace search_tool {
 namespace {
 
     // In the order the messages list them.
-    const std::vector<std::pair<std::string, std::string>> categories {
-        {"all", "All"}, {"roots", "Roots"}, {"affixes", "Affixes"}};
+    const std::vector<std::pair<std::string, lexicon::lexicon_category>> categories {
+        {"all", lexicon::lexicon_category::all}, {"roots", lexicon::lexicon_category::roots},
+        {"affixes", lexicon::lexicon_category::affixes}};
     const std::vector<std::pair<std::string, output_format>> formats {{"text", output_format::text},
         {"tsv", output_format::tsv}, {"csv", output_format::csv}, {"json", output_format::json}};
     const std::vector<std::pair<std::string, color_choice>> colors {
@@ -274,7 +275,7 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
     }
     // The values are checked before the query, since a value may have taken the word meant as the query
     // (--category water).
-    const std::string *category_name = chosen(categories, category);
+    const lexicon::lexicon_category *category_name = chosen(categories, category);
     const output_format *format_value = chosen(formats, format);
     const color_choice *color_value = chosen(colors, color);
     if (!category_name || !format_value || !color_value) {

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lexicon/base/loaded_lexicon.h"
+
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -24,7 +26,7 @@ enum class direction { by_look, forms, meanings };
 struct search_request
 {
     std::string query; ///< the query words joined with one space, as typed (not yet normalised)
-    std::string category = "All"; ///< "All", "Roots" or "Affixes", as the window's chooser says it
+    lexicon::lexicon_category category = lexicon::lexicon_category::all;
     direction way = direction::by_look;
     bool ignore_marks = false;
     std::optional<std::filesystem::path> lexicon_folder;
@@ -50,7 +52,7 @@ struct parsed_arguments
 /// | arguments                          | query         | other                  |
 /// |------------------------------------|---------------|------------------------|
 /// | water buffalo                      | "water buffalo" |                      |
-/// | --category affixes -ẓk             | "-ẓk"         | category "Affixes"     |
+/// | --category affixes -ẓk             | "-ẓk"         | category affixes       |
 /// | -l                                 | "-l"          |                        |
 /// | -- --forms                         | "--forms"     |                        |
 /// | [a,b] [+head]                      | "[a,b] [+head]" |                      |

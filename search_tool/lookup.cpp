@@ -23,11 +23,11 @@ namespace {
 
     // The loaded tables a category's table is made of, with their file names for messages.
     std::vector<std::pair<lexicon::lexicon_table *, const char *>> tables_of(
-        lexicon::loaded_lexicon &tables, const std::string &category)
+        lexicon::loaded_lexicon &tables, lexicon::lexicon_category category)
     {
-        if (category == "Roots")
+        if (category == lexicon::lexicon_category::roots)
             return {{&tables.roots_df, lexicon::roots_file_name}};
-        if (category == "Affixes")
+        if (category == lexicon::lexicon_category::affixes)
             return {{&tables.affixes_df, lexicon::affixes_file_name}};
         return {
             {&tables.roots_df, lexicon::roots_file_name}, {&tables.affixes_df, lexicon::affixes_file_name}};
@@ -35,7 +35,7 @@ namespace {
 
     // Makes every column of the category's tables named as one of columns hold its cells in form. The
     // category's table names its columns as the loaded tables do (the combined one by exact name).
-    void make_ready(lexicon_in_use &lexicon, const std::string &category,
+    void make_ready(lexicon_in_use &lexicon, lexicon::lexicon_category category,
         const std::vector<std::string> &names, lexicon::compared_form form)
     {
         for (const auto &[table, file_name] : tables_of(lexicon.tables, category)) {
@@ -73,7 +73,7 @@ namespace {
 
     // The rows the lookup finds, or none where it fails: a hint must not turn into an error.
     std::optional<std::size_t> rows_found(
-        lexicon_in_use &lexicon, const lookup &search, const std::string &category)
+        lexicon_in_use &lexicon, const lookup &search, lexicon::lexicon_category category)
     {
         try {
             return run_lookup(lexicon, search, category).found.rows.size();
@@ -222,8 +222,9 @@ namespace {
             const std::vector<std::size_t> &in)
         {
             const lexicon::lexicon_table none;
-            return of_roots ? lexicon::search_batch(with, batch, none, "Roots", in)
-                            : lexicon::search_batch(with, none, batch, "Affixes", in);
+            return of_roots
+                ? lexicon::search_batch(with, batch, none, lexicon::lexicon_category::roots, in)
+                : lexicon::search_batch(with, none, batch, lexicon::lexicon_category::affixes, in);
         }
 
         // Each of the hint's counts costs a search of the batch, made only while the lookup has found
@@ -387,9 +388,12 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
     const search_request &request, const lookup &search, lexicon_in_use &found)
 {
     count_stops stops;
-    const bool both_files = request.category != "Roots" && request.category != "Affixes";
-    batch_finder roots {search, true, request.category != "Affixes", stops, {}, {}, {}, both_files};
-    batch_finder affixes {search, false, request.category != "Roots", stops, {}, {}, {}, both_files};
+    const bool both_files = request.category != lexicon::lexicon_category::roots
+        && request.category != lexicon::lexicon_category::affixes;
+    batch_finder roots {
+        search, true, request.category != lexicon::lexicon_category::affixes, stops, {}, {}, {}, both_files};
+    batch_finder affixes {
+        search, false, request.category != lexicon::lexicon_category::roots, stops, {}, {}, {}, both_files};
     try {
         roots.query = lexicon::prepare_batch_search(search.compared_query, lexicon::search_time_budget);
         affixes.query = lexicon::prepare_batch_search(search.compared_query, lexicon::search_time_budget);
@@ -498,7 +502,7 @@ lookup make_lookup(const search_request &request)
     return search;
 }
 
-lookup_result run_lookup(lexicon_in_use &lexicon, const lookup &search, const std::string &category)
+lookup_result run_lookup(lexicon_in_use &lexicon, const lookup &search, lexicon::lexicon_category category)
 {
     const lexicon::table_view whole =
         lexicon::table_for_category(lexicon.tables.roots_df, lexicon.tables.affixes_df, category);

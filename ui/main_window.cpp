@@ -275,7 +275,8 @@ void main_window::search_entries()
         tell(QStringLiteral("Info"), QStringLiteral("Please enter a search term."));
         return;
     }
-    const std::string category = category_combo->currentText().toStdString();
+    // The chooser's three entries, in its order: all, roots, affixes.
+    const auto category = static_cast<lexicon::lexicon_category>(std::max(category_combo->currentIndex(), 0));
     lexicon::table_view results =
         lexicon::search_lexicon(tables.roots_df, tables.affixes_df, query, category);
     search_marks marks = marks_for(results, query);

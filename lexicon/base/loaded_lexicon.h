@@ -6,6 +6,10 @@
 
 namespace lexicon {
 
+/// What a search covers: every entry (the combined table of roots and affixes), the roots or the
+/// affixes. The window's chooser and the terminal's --category are read into it where they are read.
+enum class lexicon_category : unsigned char { all, roots, affixes };
+
 /// The two tables of a lexicon, as loaded: the roots and the affixes.
 struct loaded_lexicon
 {

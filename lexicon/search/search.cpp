@@ -244,17 +244,17 @@ std::vector<std::size_t> search_columns(const std::vector<std::string> &columns,
 }
 
 table_view table_for_category(
-    const lexicon_table &roots_df, const lexicon_table &affixes_df, std::string_view category)
+    const lexicon_table &roots_df, const lexicon_table &affixes_df, lexicon_category category)
 {
-    if (category == "Roots")
+    if (category == lexicon_category::roots)
         return whole_table(roots_df);
-    if (category == "Affixes")
+    if (category == lexicon_category::affixes)
         return whole_table(affixes_df);
     return combined_table(roots_df, affixes_df);
 }
 
 table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view query, std::string_view category)
+    std::string_view query, lexicon_category category)
 {
     return search_lexicon(roots_df, affixes_df, query, category, search_time_budget);
 }
@@ -278,11 +278,11 @@ namespace {
 
     // The columns and drawn tables of the category's table, without its rows.
     table_view category_columns(
-        const lexicon_table &roots_df, const lexicon_table &affixes_df, std::string_view category)
+        const lexicon_table &roots_df, const lexicon_table &affixes_df, lexicon_category category)
     {
-        if (category == "Roots")
+        if (category == lexicon_category::roots)
             return whole_table_columns(roots_df);
-        if (category == "Affixes")
+        if (category == lexicon_category::affixes)
             return whole_table_columns(affixes_df);
         return combined_table_columns(roots_df, affixes_df);
     }
@@ -380,7 +380,7 @@ bool matches_empty_text(const batch_search &search)
 }
 
 table_view search_batch(batch_search &search, const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view category, std::span<const std::size_t> columns)
+    lexicon_category category, std::span<const std::size_t> columns)
 {
     search.deadline.end += std::chrono::steady_clock::now() - search.paused_at;
     table_view found = keep_matching_rows(category_columns(roots_df, affixes_df, category), search.compiled,
@@ -390,7 +390,7 @@ table_view search_batch(batch_search &search, const lexicon_table &roots_df, con
 }
 
 table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget)
+    std::string_view query, lexicon_category category, std::chrono::steady_clock::duration budget)
 {
     table_view view = category_columns(roots_df, affixes_df, category);
     const std::vector<std::size_t> chosen = search_columns(view.columns, query);
@@ -398,7 +398,7 @@ table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &af
 }
 
 table_view search_in_columns(const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view query, std::string_view category, std::span<const std::size_t> columns,
+    std::string_view query, lexicon_category category, std::span<const std::size_t> columns,
     std::chrono::steady_clock::duration budget)
 {
     return keep_matching_rows(category_columns(roots_df, affixes_df, category), query, columns, budget);

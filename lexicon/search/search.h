@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lexicon/base/column_roles.h"
+#include "lexicon/base/loaded_lexicon.h"
 #include "lexicon/base/table.h"
 #include "lexicon/search/search_error.h"
 
@@ -38,15 +39,15 @@ std::string normalize_query(std::string_view raw);
 /// query, meaning_columns otherwise.
 std::vector<std::size_t> search_columns(const std::vector<std::string> &columns, std::string_view query);
 
-/// The table a category searches: "Roots", "Affixes", or anything else for the combined table.
+/// The table a category searches: the roots', the affixes', or for all the combined table.
 table_view table_for_category(
-    const lexicon_table &roots_df, const lexicon_table &affixes_df, std::string_view category);
+    const lexicon_table &roots_df, const lexicon_table &affixes_df, lexicon_category category);
 
 /// Every row of the category's table whose chosen cells, lowercased, contain a match of query (a
 /// normalised, non-empty query read as a Perl-style regular expression), in table order, with all
 /// the table's columns. Throws search_error.
 table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view query, std::string_view category);
+    std::string_view query, lexicon_category category);
 
 /// How long one search may run before it stops with search_error. The window cannot respond while a
 /// search runs (there is one thread), so a pattern that would take minutes over a large lexicon must
@@ -58,7 +59,7 @@ inline constexpr std::chrono::milliseconds search_time_budget {900};
 /// form_columns or meaning_columns give them), whatever the query looks like: for a search whose
 /// direction the user chose. Only these columns' lowercased cells are read.
 table_view search_in_columns(const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view query, std::string_view category, std::span<const std::size_t> columns,
+    std::string_view query, lexicon_category category, std::span<const std::size_t> columns,
     std::chrono::steady_clock::duration budget = search_time_budget);
 
 /// A query compiled once for a search of tables read a batch of rows at a time: search_batch over each
@@ -87,6 +88,6 @@ std::chrono::steady_clock::duration time_left(const batch_search &search);
 /// search_error, and once the searches of all the batches have spent the budget (the time between
 /// them is not counted).
 table_view search_batch(batch_search &search, const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view category, std::span<const std::size_t> columns);
+    lexicon_category category, std::span<const std::size_t> columns);
 
 } // namespace lexicon

@@ -13,6 +13,6 @@ namespace lexicon {
 
 /// search_lexicon with another time budget than search_time_budget.
 table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget);
+    std::string_view query, lexicon_category category, std::chrono::steady_clock::duration budget);
 
 } // namespace lexicon

@@ -744,9 +744,11 @@ TEST(search_batch, finds_each_batchs_rows_within_the_searches_own_budget)
     const std::vector<std::size_t> meaning {1};
     const batch_search_ptr search = prepare_batch_search("water", std::chrono::milliseconds(50));
     EXPECT_FALSE(matches_empty_text(*search));
-    EXPECT_EQ(search_batch(*search, first, none, "Roots", meaning).rows, (std::vector<std::uint32_t> {0}));
+    EXPECT_EQ(search_batch(*search, first, none, lexicon_category::roots, meaning).rows,
+        (std::vector<std::uint32_t> {0}));
     std::this_thread::sleep_for(std::chrono::milliseconds(120)); // a read longer than the budget
-    EXPECT_EQ(search_batch(*search, none, second, "Affixes", meaning).rows, (std::vector<std::uint32_t> {1}));
+    EXPECT_EQ(search_batch(*search, none, second, lexicon_category::affixes, meaning).rows,
+        (std::vector<std::uint32_t> {1}));
     EXPECT_TRUE(matches_empty_text(*prepare_batch_search("x*", search_time_budget)));
     EXPECT_THROW(prepare_batch_search("wat(er", search_time_budget), search_error);
 }

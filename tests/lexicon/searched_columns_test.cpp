@@ -6,6 +6,7 @@
 #include "lexicon/reading/unmarked_columns.h"
 #include "lexicon/search/match_spans.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/search_testing.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/table_builder.h"

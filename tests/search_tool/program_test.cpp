@@ -4,6 +4,7 @@
 #include "lexicon/reading/load.h"
 #include "lexicon/search/search.h"
 #include "lexicon/testing/csv_reader_testing.h"
+#include "lexicon/testing/search_testing.h"
 #include "search_tool/arguments.h"
 #include "search_tool/formats.h"
 #include "search_tool/terminal_width.h"

@@ -5,6 +5,7 @@
 #include "lexicon/reading/load.h"
 #include "lexicon/search/search.h"
 #include "lexicon/testing/csv_reader_testing.h"
+#include "lexicon/testing/search_testing.h"
 #include "search_tool/arguments.h"
 #include "search_tool/formats.h"
 #include "search_tool/lexicon_folder.h"
@@ -56,7 +57,7 @@ TEST_P(arguments_test, sets_aside_the_query_words)
     const parsed_arguments parsed = parse_arguments(GetParam().arguments);
     ASSERT_TRUE(parsed.request) << parsed.error;
     EXPECT_EQ(parsed.request->query, GetParam().query);
-    EXPECT_EQ(parsed.request->category, GetParam().category);
+    EXPECT_EQ(parsed.request->category, lexicon::category_named(GetParam().category));
     EXPECT_EQ(parsed.request->way, GetParam().way);
     EXPECT_EQ(parsed.request->format, GetParam().format);
 }

@@ -4,6 +4,7 @@
 #include "lexicon/reading/load.h"
 #include "lexicon/search/search.h"
 #include "lexicon/testing/csv_reader_testing.h"
+#include "lexicon/testing/search_testing.h"
 #include "tests/support/case_name.h"
 #include "ui/column_widths.h"
 #include "ui/fonts.h"

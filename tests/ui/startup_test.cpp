@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/reading/load.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/search_testing.h"
 #include "tests/support/startup_fixtures.h"
 #include "tests/support/ui_test_support.h"
 #include "ui/startup.h"
