@@ -572,6 +572,14 @@ namespace {
     constexpr cc_form cc_forms[] = {{"w", 0, 1}, {"y", 0, 2}, {"h", 1, 0}, {"hl", 1, 1}, {"hm", 1, 2},
         {"hw", 2, 0}, {"hr", 2, 1}, {"hn", 2, 2}};
 
+    bool is_cc_form(std::string_view letters)
+    {
+        for (const cc_form &form : cc_forms)
+            if (form.letters == letters)
+                return true;
+        return false;
+    }
+
     // Stem and version by the degree of Vv (index degree; 0 and 5 are special).
     constexpr std::uint8_t vv_stem[10] = {0, 1, 1, 2, 2, 0, 0, 0, 3, 3};
     constexpr std::uint8_t vv_version[10] = {0, 0, 1, 0, 1, 0, 1, 0, 1, 0};
@@ -908,9 +916,9 @@ namespace {
         std::size_t i = 0;
         if (g[0].vowel) {
             const int cp = n > 1 ? find_cp(r.text(1)) : -1;
-            if (r.text(0) == "ë") {
+            if (g[0].form() == "ë") {
                 i = 1;
-            } else if (r.text(0) == "a" && cp >= 0) {
+            } else if (g[0].form() == "a" && cp >= 0) {
                 ref.suppletive_type = u8(cp);
                 ref.c1 = g[1].text;
                 i = 2;
@@ -1195,7 +1203,8 @@ namespace {
         }
         if (values == 3)
             return r.fail("a modular adjunct holds at most three Vn values");
-        if (!non_aspect(last, m.vn_kind[values], m.vn[values]))
+        // The final Vn is always the third value, whether one or two pairs come before it.
+        if (!non_aspect(last, m.vn_kind[2], m.vn[2]))
             return r.fail_with("\"", r.text(last), "\" is no Vn form");
         return true;
     }
@@ -1203,10 +1212,12 @@ namespace {
     // --- Kinds
     // ------------------------------------------------------------------------------------------------
 
-    bool no_geminate(const reader &r)
+    // Whether no consonant group but the one at skip doubles a letter.
+    bool no_geminate(const reader &r, std::size_t skip)
     {
-        for (const group &g : r.groups) {
-            if (g.vowel)
+        for (std::size_t at = 0; at < r.groups.size(); ++at) {
+            const group &g = r.groups[at];
+            if (g.vowel || at == skip)
                 continue;
             const std::string_view c = r.text(g);
             for (std::size_t k = 0; k < c.size();) {
@@ -1301,12 +1312,16 @@ namespace {
         {
             std::size_t i = 0;
             if (vow(0)
-                && (r.text(0) == "ë"
+                && ((g[0].form() == "ë" && !g[0].glottal)
                     || (g[0].form() == "a" && !g[0].glottal && cons(1) && find_cp(r.text(1)) >= 0)))
                 i = 1;
-            if (cons(i) && vow(i + 1) && cons(i + 2)) {
+            // A word that opens with a Cc form (w, y, h…) is a formative whose root may well be x or xt:
+            // no referent cluster starts so.
+            const bool opens_with_cc = i == 0 && cons(0) && is_cc_form(r.text(0));
+            if (cons(i) && vow(i + 1) && cons(i + 2) && !opens_with_cc) {
                 const std::string_view spec = r.text(i + 2);
-                if ((spec == "x" || spec == "xt" || spec == "xp" || spec == "xx") && no_geminate(r))
+                // The OBJ specification xx is the one doubled letter the word may hold.
+                if ((spec == "x" || spec == "xt" || spec == "xp" || spec == "xx") && no_geminate(r, i + 2))
                     return parse_combination(r);
             }
         }
