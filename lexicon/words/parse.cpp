@@ -48,7 +48,7 @@ namespace {
         return classes;
     }();
 
-    letter classify(std::string_view text, std::size_t at)
+    letter classify_slow(std::string_view text, std::size_t at)
     {
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte < 0x80) {
@@ -104,6 +104,40 @@ namespace {
         default:
             return {letter_class::other, 0, false, len};
         }
+    }
+
+    // Two-byte letters by their bytes (lead byte 0xC0-0xDF, then the continuation), read once from the
+    // slow path: every letter of a word is classified, and most non-ASCII ones are two bytes long.
+    const std::array<letter, 32 * 64> &two_byte_letters()
+    {
+        static const std::array<letter, 32 * 64> table = [] {
+            std::array<letter, 32 * 64> t {};
+            for (int lead = 0; lead < 32; ++lead)
+                for (int next = 0; next < 64; ++next) {
+                    const char bytes[2] = {static_cast<char>(0xC0 + lead), static_cast<char>(0x80 + next)};
+                    t[lead * 64 + next] = classify_slow(std::string_view(bytes, 2), 0);
+                }
+            return t;
+        }();
+        return table;
+    }
+
+    inline letter classify(std::string_view text, std::size_t at)
+    {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            const letter_class kind = ascii_classes[byte];
+            if (kind != letter_class::vowel)
+                return {kind};
+            const std::uint8_t v = byte == 'a' ? 0 : byte == 'e' ? 2 : byte == 'i' ? 4 : byte == 'o' ? 6 : 8;
+            return {kind, v};
+        }
+        if ((byte & 0xE0) == 0xC0 && at + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[at + 1]);
+            if ((next & 0xC0) == 0x80)
+                return two_byte_letters()[(byte - 0xC0) * 64 + (next - 0x80)];
+        }
+        return classify_slow(text, at);
     }
 
     // The vowel table by the letters' indexes: [first][second], second 9 where there is one letter.
@@ -354,6 +388,9 @@ namespace {
     {
         static constexpr std::string_view pattern1[] = {"h", "hl", "hr", "hm", "hn", "hň"};
         static constexpr std::string_view pattern2[] = {"w", "hw", "hrw", "hmw", "hnw", "hňw"};
+        // Most groups are no Cn: every Cn begins with h, w or y.
+        if (c.empty() || (c[0] != 'h' && c[0] != 'w' && c[0] != 'y'))
+            return {};
         for (int i = 0; i < 6; ++i) {
             if (pattern1[i] == c)
                 return {i, 1};
@@ -372,6 +409,8 @@ namespace {
 
     int find_cp(std::string_view c)
     {
+        if (c.size() < 2 || c[0] != 'h')
+            return -1;
         for (int i = 0; i < 4; ++i)
             if (suppletive_forms[i] == c)
                 return i;
