@@ -102,10 +102,17 @@ namespace {
     bool append_letters(std::string &out, std::string_view text, bool stop_at_marks)
     {
         for (std::size_t i = 0; i < text.size();) {
-            const char c = text[i];
-            if (static_cast<unsigned char>(c) < 0x80) {
-                out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-                ++i;
+            if (static_cast<unsigned char>(text[i]) < 0x80) {
+                // A run of ASCII at once: most of a word's letters are.
+                std::size_t end = i + 1;
+                while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+                    ++end;
+                const std::size_t at = out.size();
+                out.append(text, i, end - i);
+                for (std::size_t k = at; k < out.size(); ++k)
+                    if (out[k] >= 'A' && out[k] <= 'Z')
+                        out[k] = static_cast<char>(out[k] - 'A' + 'a');
+                i = end;
                 continue;
             }
             const code_point cp = decode_utf8(text.data() + i);

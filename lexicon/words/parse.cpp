@@ -242,12 +242,20 @@ namespace {
         return code;
     }
 
-    bool is_diphthong(std::string_view two)
+    // Whether two vowels (indexes in plain_vowels) make one syllable, by a table: every vowel group asks.
+    bool is_diphthong(std::uint8_t first, std::uint8_t second)
     {
-        for (const std::string_view d : diphthongs)
-            if (d == two)
-                return true;
-        return false;
+        static const std::array<bool, 81> table = [] {
+            std::array<bool, 81> t {};
+            for (std::uint8_t a = 0; a < 9; ++a)
+                for (std::uint8_t b = 0; b < 9; ++b) {
+                    const std::string two = std::string(plain_vowels[a]) + std::string(plain_vowels[b]);
+                    for (const std::string_view d : diphthongs)
+                        t[a * 9 + b] = t[a * 9 + b] || d == two;
+                }
+            return t;
+        }();
+        return table[first * 9 + second];
     }
 
     // Cuts the letters into consonant and vowel groups and reads the stress.
@@ -336,7 +344,8 @@ namespace {
                 if (written_count == 1)
                     g.nuclei = 1;
                 else
-                    g.nuclei = static_cast<std::uint8_t>(glottal_at != 1 && is_diphthong(g.form()) ? 1 : 2);
+                    g.nuclei = static_cast<std::uint8_t>(
+                        glottal_at != 1 && is_diphthong(vowels[0], vowels[1]) ? 1 : 2);
                 if (accent_at >= 0) {
                     if (accent_at == 1 && g.nuclei == 1 && vowel_count == 2)
                         return r.fail_with(
