@@ -115,6 +115,16 @@ namespace {
                 i = end;
                 continue;
             }
+            // ä ë ö ü ç and the accented vowels (U+00DF to U+00FF but ì and ù) are lowercase letters already.
+            const auto lead = static_cast<unsigned char>(text[i]);
+            if (lead == 0xC3 && i + 1 < text.size()) {
+                const auto next = static_cast<unsigned char>(text[i + 1]);
+                if (next >= 0x9F && next <= 0xBF && next != 0xAC && next != 0xB9) {
+                    out.append(text, i, 2);
+                    i += 2;
+                    continue;
+                }
+            }
             const code_point cp = decode_utf8(text.data() + i);
             i += cp.length;
             if (stop_at_marks && is_combining_mark(cp.value))
