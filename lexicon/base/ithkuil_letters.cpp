@@ -125,6 +125,17 @@ namespace {
                     continue;
                 }
             }
+            // So are č ļ ň ř š ţ ž.
+            if ((lead == 0xC4 || lead == 0xC5) && i + 1 < text.size()) {
+                const char32_t cp =
+                    (char32_t {lead} & 0x1F) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+                if (cp == U'\u010D' || cp == U'\u013C' || cp == U'\u0148' || cp == U'\u0159'
+                    || cp == U'\u0161' || cp == U'\u0163' || cp == U'\u017E') {
+                    out.append(text, i, 2);
+                    i += 2;
+                    continue;
+                }
+            }
             const code_point cp = decode_utf8(text.data() + i);
             i += cp.length;
             if (stop_at_marks && is_combining_mark(cp.value))
