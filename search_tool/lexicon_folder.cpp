@@ -3,8 +3,12 @@
 #include "search_tool/lexicon_folder.h"
 
 #include "lexicon/reading/load.h"
+#include "search_tool/user_folder.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace search_tool {
@@ -37,10 +41,9 @@ folder_choice choose_lexicon_folder(
         return choice;
     }
     std::vector<std::filesystem::path> candidates {places.working_folder};
-    if (places.xdg_data_home && !places.xdg_data_home->empty())
-        candidates.push_back(std::filesystem::path(*places.xdg_data_home) / "ithkuil-lookup");
-    else if (places.home)
-        candidates.push_back(std::filesystem::path(*places.home) / ".local/share/ithkuil-lookup");
+    if (const std::optional<std::filesystem::path> user =
+            user_lexicon_folder(places.xdg_data_home, places.home))
+        candidates.push_back(*user);
     candidates.push_back(places.sample_folder);
     for (const std::filesystem::path &candidate : candidates) {
         choice.tried.push_back(candidate);
@@ -50,6 +53,26 @@ folder_choice choose_lexicon_folder(
         }
     }
     return choice;
+}
+
+std::optional<std::string> given_folder_fault(const std::filesystem::path &folder)
+{
+    // stat(2) itself, for the errno that tells a loop from a missing folder.
+    struct stat status
+    {
+    };
+
+    if (::stat(folder.c_str(), &status) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return "the folder " + folder.string() + " does not exist";
+        if (error == ELOOP)
+            return "the folder " + folder.string() + " is a loop of symbolic links";
+        return "cannot open the folder " + folder.string() + ": " + std::strerror(error);
+    }
+    if (!S_ISDIR(status.st_mode))
+        return folder.string() + " is not a folder";
+    return std::nullopt;
 }
 
 std::filesystem::path installed_sample_folder()

@@ -25,11 +25,21 @@ struct folder_choice
     std::vector<std::filesystem::path> tried;
 };
 
-/// The given folder, or else the first of: the working folder, the user's lexicon folder
-/// ($XDG_DATA_HOME/ithkuil-lookup, or ~/.local/share/ithkuil-lookup where XDG_DATA_HOME is unset or
-/// empty) and the sample folder that holds a roots.csv. None when none does.
+/// The given folder, or else the first of: the working folder, the user's lexicon folder (as
+/// user_lexicon_folder gives it, where it gives one) and the sample folder that holds a roots.csv. None
+/// when none does.
 folder_choice choose_lexicon_folder(
     const std::optional<std::filesystem::path> &given, const lexicon_places &places);
+
+/// What is wrong with a folder the user named, in words that name it, or none when it is a folder that
+/// can be looked into.
+///
+/// | folder                          | fault                                    |
+/// |---------------------------------|------------------------------------------|
+/// | no-such-folder                  | "the folder no-such-folder does not exist" |
+/// | loop (a link to itself)         | "the folder loop is a loop of symbolic links" |
+/// | roots.csv                       | "roots.csv is not a folder"              |
+std::optional<std::string> given_folder_fault(const std::filesystem::path &folder);
 
 /// The sample lexicon installed beside this program: found from the program's own place, so that an
 /// install under any prefix finds its own.
