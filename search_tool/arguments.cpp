@@ -2,48 +2,95 @@
 // SPDX-License-Identifier: MIT
 #include "search_tool/arguments.h"
 
+#include "search_tool/terminal_width.h"
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace search_tool {
 
 namespace {
 
-    const std::map<std::string, std::string> categories {
+    // In the order the messages list them.
+    const std::vector<std::pair<std::string, std::string>> categories {
         {"all", "All"}, {"roots", "Roots"}, {"affixes", "Affixes"}};
-    const std::map<std::string, output_format> formats {{"text", output_format::text},
+    const std::vector<std::pair<std::string, output_format>> formats {{"text", output_format::text},
         {"tsv", output_format::tsv}, {"csv", output_format::csv}, {"json", output_format::json}};
-    const std::map<std::string, color_choice> colors {
+    const std::vector<std::pair<std::string, color_choice>> colors {
         {"auto", color_choice::automatic}, {"always", color_choice::always}, {"never", color_choice::never}};
 
-    constexpr const char *description =
-        "Looks up Ithkuil roots and affixes, and the English meanings they carry,\n"
-        "in the lexicon files roots.csv and affixes_standard.csv.";
+    // One line a paragraph: wrap_help breaks them at the width of the terminal they are shown on.
+    constexpr const char *description = "Looks up Ithkuil roots and affixes, and the English meanings they "
+                                        "carry, in the lexicon files roots.csv and affixes_standard.csv.";
 
     constexpr const char *footer =
-        "The query is a regular expression, matched anywhere in a cell after both are lowercased. A query\n"
-        "with a special letter (č š ž ř ...) or of at most three characters is read as an Ithkuil form and\n"
-        "searched in the root and affix columns; any other query in the meaning columns, unless --forms\n"
-        "or --meanings says otherwise. Words that begin with a single \"-\" (-ẓk, -l) are query words,\n"
-        "and so is every word after \"--\".\n"
+        "The query is a regular expression, matched anywhere in a cell after both are lowercased. A query "
+        "with a special letter (č š ž ř ...) or of at most three characters is read as an Ithkuil form and "
+        "searched in the root and affix columns; any other query in the meaning columns, unless --forms "
+        "or --meanings says otherwise. Words that begin with a single \"-\" (-ẓk, -l) are query words, "
+        "and so is every word after \"--\"; every query word is searched as it was typed.\n"
         "\n"
-        "Without --lexicon the files are read from the working folder if it holds roots.csv, else from\n"
-        "$XDG_DATA_HOME/ithkuil-lookup (~/.local/share/ithkuil-lookup) if that does, else from the\n"
+        "Without --lexicon the files are read from the working folder if it holds roots.csv, else from "
+        "$XDG_DATA_HOME/ithkuil-lookup (~/.local/share/ithkuil-lookup) if that does, else from the "
         "installed sample lexicon.\n"
         "\n"
         "Exit status: 0 when an entry was found, 1 when none was, 2 on an error.";
 
-    // Words that CLI11 would read as options (every word that begins with "-") but that are query words:
-    // one "-" and anything, or anything after "--". Long options keep their values, joined with "=", so
-    // that a value that begins with "-" stays a value.
+    // Appends line broken at its spaces into lines of at most width columns where its words allow,
+    // each continuation indented by indent spaces; the spaces at a break are dropped.
+    void wrap_line(std::string &wrapped, std::string_view line, std::size_t indent, std::size_t width)
+    {
+        std::size_t column = 0;
+        bool first_word = true;
+        for (std::size_t at = 0; at < line.size();) {
+            const std::size_t word_start = std::min(line.find_first_not_of(' ', at), line.size());
+            const std::size_t word_end = std::min(line.find(' ', word_start), line.size());
+            const std::string_view spaces = line.substr(at, word_start - at);
+            const std::string_view word = line.substr(word_start, word_end - word_start);
+            at = word_end;
+            if (word.empty())
+                break;
+            const std::size_t word_width = terminal_width(word);
+            if (!first_word && column + spaces.size() + word_width > width) {
+                wrapped += '\n';
+                wrapped.append(indent, ' ');
+                column = indent;
+            } else {
+                wrapped += spaces;
+                column += spaces.size();
+            }
+            wrapped += word;
+            column += word_width;
+            first_word = false;
+        }
+        wrapped += '\n';
+    }
+
+    // The column where a line's text continues when it is wrapped: where its description starts (after
+    // a gap of two spaces or more, as in "  --forms   Search..."), else where its text starts.
+    std::size_t hanging_indent(std::string_view line)
+    {
+        const std::size_t text = std::min(line.find_first_not_of(' '), line.size());
+        const std::size_t gap = line.find("  ", text);
+        if (gap == std::string_view::npos)
+            return text;
+        const std::size_t described = line.find_first_not_of(' ', gap);
+        return described == std::string_view::npos ? text : described;
+    }
+
+    // The query words are sorted out here and never given to CLI11, which reads a word that begins with
+    // "-" as an option and one written "[...]" as a list ("[a,b]" would become "a b"). A query word is
+    // any word that does not begin with "--", and every word after "--". Long options keep their values,
+    // joined with "=", so that a value that begins with "-" stays a value.
     struct sorted_words
     {
         std::vector<std::string> options;
         std::vector<std::string> query;
         std::string unknown; ///< the first long option CLI11 does not know
+        std::string without_value; ///< the first option that needs a value and is the last word
     };
 
     sorted_words sort_words(const CLI::App &app, const std::set<const CLI::Option *> &valued,
@@ -68,7 +115,12 @@ namespace {
                     sorted.unknown = name;
                 continue;
             }
-            if (name.size() == word.size() && valued.contains(option) && i + 1 < arguments.size()) {
+            if (name.size() == word.size() && valued.contains(option)) {
+                if (i + 1 == arguments.size()) {
+                    if (sorted.without_value.empty())
+                        sorted.without_value = name;
+                    continue;
+                }
                 sorted.options.push_back(word + "=" + arguments[i + 1]);
                 ++i;
                 continue;
@@ -89,15 +141,65 @@ namespace {
         return query;
     }
 
-    std::vector<std::string> names_of(const auto &choices)
+    // "all, roots, affixes"
+    std::string names_of(const auto &choices)
     {
-        std::vector<std::string> names;
+        std::string names;
         for (const auto &[name, value] : choices)
-            names.push_back(name);
+            names += (names.empty() ? "" : ", ") + name;
         return names;
     }
 
+    // The value that name stands for among choices, or none.
+    template <typename value>
+    const value *chosen(const std::vector<std::pair<std::string, value>> &choices, const std::string &name)
+    {
+        for (const auto &[choice, meaning] : choices)
+            if (choice == name)
+                return &meaning;
+        return nullptr;
+    }
+
+    // The value each option needs, as its messages name it.
+    std::string what_it_needs(const std::string &option)
+    {
+        if (option == "--lexicon")
+            return "a folder";
+        if (option == "--category")
+            return "a category (" + names_of(categories) + ")";
+        if (option == "--format")
+            return "a format (" + names_of(formats) + ")";
+        return "a color choice (" + names_of(colors) + ")";
+    }
+
 } // namespace
+
+std::string wrap_help(std::string_view help, std::size_t width)
+{
+    std::string wrapped;
+    while (!help.empty()) {
+        const std::size_t end = std::min(help.find('\n'), help.size());
+        std::string line(help.substr(0, end));
+        help.remove_prefix(std::min(end + 1, help.size()));
+        std::size_t indent = hanging_indent(line);
+        const std::size_t text = std::min(line.find_first_not_of(' '), line.size());
+        // A description column that leaves too little room: the option stays on its line and its
+        // description goes below it, indented a little, as man pages have them.
+        if (indent * 2 > width && terminal_width(line) > width) {
+            indent = std::min<std::size_t>(6, width / 4);
+            if (hanging_indent(line) != text) {
+                const std::size_t gap = line.find("  ", text);
+                wrapped += line.substr(0, gap) + '\n';
+                line = line.substr(line.find_first_not_of(' ', gap));
+            } else {
+                line = line.substr(text);
+            }
+            line.insert(0, indent, ' ');
+        }
+        wrap_line(wrapped, line, indent, width);
+    }
+    return wrapped;
+}
 
 parsed_arguments parse_arguments(std::span<const std::string> arguments)
 {
@@ -105,7 +207,7 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
     app.set_help_flag("--help", "Print this help and exit");
     app.set_version_flag("--version", std::string(LOOKUP_VERSION), "Print the version and exit");
     app.footer(footer);
-    app.get_formatter()->column_width(28);
+    app.get_formatter()->column_width(30);
 
     std::string category = "all";
     std::string format = "text";
@@ -118,8 +220,7 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
     std::set<const CLI::Option *> valued; // the options that take a value
     valued.insert(
         app.add_option("--category", category, "Search all entries, or the roots or the affixes only (all)")
-            ->type_name("all|roots|affixes")
-            ->check(CLI::IsMember(names_of(categories)).description("")));
+            ->type_name("all|roots|affixes"));
     app.add_flag("--forms", forms, "Search the root and affix columns, whatever the query looks like");
     app.add_flag("--meanings", meanings, "Search the meaning columns, whatever the query looks like");
     app.add_flag("--ignore-marks", ignore_marks,
@@ -128,16 +229,13 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
                       ->type_name("DIR"));
     valued.insert(
         app.add_option("--format", format, "Write entries for a terminal, or as TSV, CSV or JSON (text)")
-            ->type_name("text|tsv|csv|json")
-            ->check(CLI::IsMember(names_of(formats)).description("")));
-    std::vector<std::string> query;
-    app.add_option("QUERY", query, "The words of the query, joined with one space")
-        ->type_name("")
-        ->required();
+            ->type_name("text|tsv|csv|json"));
+    // Listed for the help only: the query words are taken before CLI11 reads the options.
+    std::vector<std::string> query_for_help;
+    app.add_option("QUERY", query_for_help, "The words of the query, joined with one space")->type_name("");
     app.add_flag("--count", count, "Write only the number of entries found");
     valued.insert(app.add_option("--color", color, "Highlight on a terminal, always or never (auto)")
-                      ->type_name("auto|always|never")
-                      ->check(CLI::IsMember(names_of(colors)).description("")));
+                      ->type_name("auto|always|never"));
 
     parsed_arguments parsed;
     sorted_words words = sort_words(app, valued, arguments);
@@ -146,18 +244,12 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
         parsed.usage = true;
         return parsed;
     }
-    const bool help_or_version =
-        std::any_of(words.options.begin(), words.options.end(), [](const std::string &word) {
-            return word == "--help" || word == "--version";
-        });
-    if (words.query.empty() && !help_or_version) {
-        parsed.error = "no query given";
+    if (!words.without_value.empty()) {
+        parsed.error = words.without_value + " needs " + what_it_needs(words.without_value);
         parsed.usage = true;
         return parsed;
     }
-    // The query words follow "--", so that none is read as an option; CLI11 takes the words last first.
-    words.options.push_back("--");
-    words.options.insert(words.options.end(), words.query.begin(), words.query.end());
+    // CLI11 takes the words last first.
     std::reverse(words.options.begin(), words.options.end());
     try {
         app.parse(words.options);
@@ -172,22 +264,40 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
         parsed.usage = true;
         return parsed;
     }
+    // The values are checked before the query, since a value may have taken the word meant as the query
+    // (--category water).
+    const std::string *category_name = chosen(categories, category);
+    const output_format *format_value = chosen(formats, format);
+    const color_choice *color_value = chosen(colors, color);
+    if (!category_name || !format_value || !color_value) {
+        const std::string &option = !category_name ? "--category" : !format_value ? "--format" : "--color";
+        const std::string &value = !category_name ? category : !format_value ? format : color;
+        const std::string needs = what_it_needs(option);
+        parsed.error = value + " is not " + needs;
+        parsed.usage = true;
+        return parsed;
+    }
     if (forms && meanings) {
         parsed.error = "--forms and --meanings exclude each other";
         parsed.usage = true;
         return parsed;
     }
+    if (words.query.empty()) {
+        parsed.error = "no query given";
+        parsed.usage = true;
+        return parsed;
+    }
 
     search_request request;
-    request.query = joined(query);
-    request.category = categories.at(category);
+    request.query = joined(words.query);
+    request.category = *category_name;
     request.way = forms ? direction::forms : meanings ? direction::meanings : direction::by_look;
     request.ignore_marks = ignore_marks;
     if (app.count("--lexicon") > 0)
         request.lexicon_folder = folder;
-    request.format = formats.at(format);
+    request.format = *format_value;
     request.count = count;
-    request.color = colors.at(color);
+    request.color = *color_value;
     parsed.request = std::move(request);
     return parsed;
 }

@@ -44,7 +44,8 @@ struct parsed_arguments
 
 /// Reads the arguments after the program's name. Only long options exist, since every short one would be
 /// an affix's form: a word that begins with a single "-" is a query word, and so is every word after
-/// "--". An option's value may begin with "-" too (--lexicon -dir).
+/// "--". Query words are kept byte for byte, brackets and commas too. An option's value may begin with
+/// "-" too (--lexicon -dir).
 ///
 /// | arguments                          | query         | other                  |
 /// |------------------------------------|---------------|------------------------|
@@ -52,8 +53,18 @@ struct parsed_arguments
 /// | --category affixes -ẓk             | "-ẓk"         | category "Affixes"     |
 /// | -l                                 | "-l"          |                        |
 /// | -- --forms                         | "--forms"     |                        |
+/// | [a,b] [+head]                      | "[a,b] [+head]" |                      |
 /// | --forms --meanings x               |               | error: both            |
 /// | --colour x                         |               | error, with usage      |
 parsed_arguments parse_arguments(std::span<const std::string> arguments);
+
+/// The help text with each line longer than width columns broken at its spaces, its continuations
+/// indented to where its description starts (or its text, where it has no description column).
+///
+/// | line (width 20)                      | wrapped                                 |
+/// |--------------------------------------|-----------------------------------------|
+/// | "  --forms   Search the forms only"  | "  --forms   Search\n            the forms\n..." |
+/// | "Looks up roots and their meanings"  | "Looks up roots and\ntheir meanings"    |
+std::string wrap_help(std::string_view help, std::size_t width);
 
 } // namespace search_tool

@@ -4,7 +4,10 @@
 
 #include "lexicon/reading/load.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace search_tool {
@@ -50,6 +53,26 @@ folder_choice choose_lexicon_folder(
         }
     }
     return choice;
+}
+
+std::optional<std::string> given_folder_fault(const std::filesystem::path &folder)
+{
+    // stat(2) itself, for the errno that tells a loop from a missing folder.
+    struct stat status
+    {
+    };
+
+    if (::stat(folder.c_str(), &status) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR)
+            return "the folder " + folder.string() + " does not exist";
+        if (error == ELOOP)
+            return "the folder " + folder.string() + " is a loop of symbolic links";
+        return "cannot open the folder " + folder.string() + ": " + std::strerror(error);
+    }
+    if (!S_ISDIR(status.st_mode))
+        return folder.string() + " is not a folder";
+    return std::nullopt;
 }
 
 std::filesystem::path installed_sample_folder()

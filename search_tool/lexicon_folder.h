@@ -31,6 +31,16 @@ struct folder_choice
 folder_choice choose_lexicon_folder(
     const std::optional<std::filesystem::path> &given, const lexicon_places &places);
 
+/// What is wrong with a folder the user named, in words that name it, or none when it is a folder that
+/// can be looked into.
+///
+/// | folder                          | fault                                    |
+/// |---------------------------------|------------------------------------------|
+/// | no-such-folder                  | "the folder no-such-folder does not exist" |
+/// | loop (a link to itself)         | "the folder loop is a loop of symbolic links" |
+/// | roots.csv                       | "roots.csv is not a folder"              |
+std::optional<std::string> given_folder_fault(const std::filesystem::path &folder);
+
 /// The sample lexicon installed beside this program: found from the program's own place, so that an
 /// install under any prefix finds its own.
 std::filesystem::path installed_sample_folder();

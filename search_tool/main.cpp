@@ -81,9 +81,16 @@ int run(const std::vector<std::string> &arguments)
 {
     const parsed_arguments parsed = parse_arguments(arguments);
     if (!parsed.print.empty()) {
-        std::cout << parsed.print << std::flush;
-        return std::cout ? found_status
-                         : fail(std::string("cannot write the output: ") + std::strerror(errno));
+        // Wrapped to the terminal, and paged when longer than its screen, as the results are; to a pipe
+        // at 80 columns.
+        const std::optional<terminal_size> terminal = output_terminal();
+        const std::string text = wrap_help(parsed.print, terminal ? terminal->columns : 80);
+        std::optional<std::string> pager;
+        if (terminal && screen_rows(text, terminal->columns) >= terminal->rows)
+            pager = pager_command(std::getenv("PAGER"));
+        return write_output(text, pager)
+            ? found_status
+            : fail(std::string("cannot write the output: ") + std::strerror(errno));
     }
     if (!parsed.request)
         return fail(parsed.error, parsed.usage);
@@ -91,6 +98,9 @@ int run(const std::vector<std::string> &arguments)
     if (lexicon::normalize_query(request.query).empty())
         return fail("the query is empty", true);
 
+    if (request.lexicon_folder)
+        if (const std::optional<std::string> fault = given_folder_fault(*request.lexicon_folder))
+            return fail(*fault);
     const folder_choice choice = choose_lexicon_folder(request.lexicon_folder, this_process_places());
     if (!choice.folder)
         return fail("no lexicon found: no " + std::string(lexicon::roots_file_name) + " in "

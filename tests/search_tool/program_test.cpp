@@ -3,17 +3,21 @@
 #include "lexicon/reading/csv_reader.h"
 #include "lexicon/reading/load.h"
 #include "lexicon/search/search.h"
+#include "search_tool/arguments.h"
 #include "search_tool/formats.h"
+#include "search_tool/terminal_width.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -177,8 +181,19 @@ INSTANTIATE_TEST_SUITE_P(cases, status_test,
             "ithkuil-lookup-search: unknown option --colour\n" + usage},
         status_case {"no_query", {"--forms"}, 2, "", "ithkuil-lookup-search: no query given\n" + usage},
         status_case {"empty_query", {"  "}, 2, "", "ithkuil-lookup-search: the query is empty\n" + usage},
-        status_case {"bad_value", {"--format", "xml", "water"}, 2, "",
-            "ithkuil-lookup-search: --format: xml not in {csv,json,text,tsv}\n" + usage},
+        status_case {"bad_format", {"--format", "xml", "water"}, 2, "",
+            "ithkuil-lookup-search: xml is not a format (text, tsv, csv, json)\n" + usage},
+        status_case {"bad_color", {"--color", "sometimes", "water"}, 2, "",
+            "ithkuil-lookup-search: sometimes is not a color choice (auto, always, never)\n" + usage},
+        // The value took the word meant as the query: the value is what is wrong.
+        status_case {"category_took_the_query", {"--category", "water"}, 2, "",
+            "ithkuil-lookup-search: water is not a category (all, roots, affixes)\n" + usage},
+        status_case {"lexicon_without_folder", {"--lexicon"}, 2, "",
+            "ithkuil-lookup-search: --lexicon needs a folder\n" + usage},
+        status_case {"lexicon_last_after_the_query", {"water", "--lexicon"}, 2, "",
+            "ithkuil-lookup-search: --lexicon needs a folder\n" + usage},
+        status_case {"format_without_value", {"water", "--format"}, 2, "",
+            "ithkuil-lookup-search: --format needs a format (text, tsv, csv, json)\n" + usage},
         status_case {"version", {"--version"}, 0, "ithkuil-lookup-search " LOOKUP_VERSION "\n", ""},
         status_case {"help", {"--help"}, 0, "Looks up Ithkuil roots and affixes", ""}),
     case_name {});
@@ -262,6 +277,29 @@ INSTANTIATE_TEST_SUITE_P(cases, lexicon_error_test,
             "ithkuil-lookup-search: no roots.csv in $DIR\n"}),
     case_name {});
 
+TEST(lexicon_folder_test, a_named_folder_that_cannot_be_one_is_named_with_its_fault)
+{
+    const scratch_folder scratch;
+    scratch.file("a file", "Root,Meaning\n");
+    fs::create_symlink("loop", scratch.path / "loop");
+    fs::create_symlink("there", scratch.path / "here");
+    fs::create_symlink("here", scratch.path / "there");
+    fs::create_symlink("gone", scratch.path / "dangling");
+    const std::vector<std::pair<std::string, std::string>> cases {
+        {"no-such-folder", "the folder no-such-folder does not exist"},
+        {"dangling", "the folder dangling does not exist"},
+        {"a file/below", "the folder a file/below does not exist"},
+        {"loop", "the folder loop is a loop of symbolic links"},
+        {"here", "the folder here is a loop of symbolic links"},
+        {"a file", "a file is not a folder"},
+    };
+    for (const auto &[folder, fault] : cases) {
+        const run_result result = search({"--lexicon", folder, "water"}, scratch.path);
+        EXPECT_EQ(result.status, 2) << folder;
+        EXPECT_EQ(result.err, "ithkuil-lookup-search: " + fault + "\n");
+    }
+}
+
 TEST(lexicon_folder_test, a_missing_lexicon_names_every_folder_tried)
 {
     const scratch_folder scratch;
@@ -288,6 +326,155 @@ TEST(lexicon_folder_test, the_working_folder_comes_before_the_users_lexicon)
     EXPECT_EQ(user.status, 0);
     EXPECT_EQ(user.out, "-X-\n  Meaning: from the user's folder\n");
 }
+
+// Query words, byte for byte
+
+const std::string query_fixture = LOOKUP_SOURCE_DIR "/tests/data/query_words";
+
+struct query_word_case
+{
+    const char *name;
+    texts words; // as typed after the options
+    std::string query; // what the search must be given
+    search_tool::direction way = search_tool::direction::by_look;
+};
+
+class query_word_test : public ::testing::TestWithParam<query_word_case>
+{
+};
+
+// The rows, header first, of the core's search of query in the fixture, as the program would search it;
+// none when the core refuses the pattern, with its message.
+struct core_answer
+{
+    std::vector<texts> rows;
+    std::string error;
+};
+
+core_answer core_search(const std::string &query, search_tool::direction way)
+{
+    const lexicon::load_result loaded = lexicon::load_lexicon(query_fixture);
+    if (!loaded.tables)
+        throw std::runtime_error(loaded.failure.message);
+    const lexicon::lexicon_table &roots = loaded.tables->roots_df;
+    const lexicon::lexicon_table &affixes = loaded.tables->affixes_df;
+    const std::string normalized = lexicon::normalize_query(query);
+    core_answer answer;
+    try {
+        lexicon::table_view view;
+        if (way == search_tool::direction::by_look) {
+            view = lexicon::search_lexicon(roots, affixes, normalized, "All");
+        } else {
+            const std::vector<std::string> columns =
+                lexicon::table_for_category(roots, affixes, "All").columns;
+            const std::vector<std::size_t> chosen = way == search_tool::direction::forms
+                ? lexicon::form_columns(columns)
+                : lexicon::meaning_columns(columns);
+            view = lexicon::search_in_columns(roots, affixes, normalized, "All", chosen);
+        }
+        answer.rows.push_back(view.columns);
+        for (std::size_t i = 0; i < view.rows.size(); ++i) {
+            texts row;
+            for (std::size_t column = 0; column < view.columns.size(); ++column)
+                row.emplace_back(lexicon::cell_text(view, i, column));
+            answer.rows.push_back(row);
+        }
+    } catch (const lexicon::search_error &error) {
+        answer.error = error.what();
+    }
+    return answer;
+}
+
+TEST_P(query_word_test, reaches_the_search_as_typed)
+{
+    texts arguments {"--format", "csv"};
+    if (GetParam().way == search_tool::direction::forms)
+        arguments.push_back("--forms");
+    if (GetParam().way == search_tool::direction::meanings)
+        arguments.push_back("--meanings");
+    arguments.insert(arguments.end(), GetParam().words.begin(), GetParam().words.end());
+    const run_result result = search(arguments, query_fixture);
+    const core_answer core = core_search(GetParam().query, GetParam().way);
+    if (!core.error.empty()) {
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.err, "ithkuil-lookup-search: " + core.error + "\n");
+        return;
+    }
+    // Every shape finds something in the fixture, so that a word changed on its way shows.
+    ASSERT_GT(core.rows.size(), 1U) << "the fixture has no row for " << GetParam().query;
+    ASSERT_EQ(result.status, 0) << result.err;
+    const lexicon::lexicon_table table = lexicon::parse_csv(result.out, "result.csv");
+    std::vector<texts> rows {table.columns};
+    for (std::size_t r = 0; r < table.row_count; ++r) {
+        texts row;
+        for (std::size_t c = 0; c < table.columns.size(); ++c)
+            row.emplace_back(lexicon::cell_text(table, r, c));
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows, core.rows);
+}
+
+constexpr search_tool::direction forms = search_tool::direction::forms;
+constexpr search_tool::direction meanings = search_tool::direction::meanings;
+
+INSTANTIATE_TEST_SUITE_P(cases, query_word_test,
+    ::testing::Values(
+        // The README's patterns.
+        query_word_case {"plain_word", {"water"}, "water"}, query_word_case {"anchored_form", {"^-k"}, "^-k"},
+        query_word_case {"any_letter", {"k.t"}, "k.t"},
+        query_word_case {"alternation", {"light|dark"}, "light|dark"},
+        query_word_case {"word_boundaries", {"\\bcat\\b"}, "\\bcat\\b"},
+        // Classes and ranges, alone and inside words.
+        query_word_case {"digit_range", {"[0-9]"}, "[0-9]"},
+        query_word_case {"letter_class", {"[xyz]"}, "[xyz]"},
+        query_word_case {"class_with_a_comma", {"[a,b]"}, "[a,b]"},
+        query_word_case {"class_of_a_plus", {"[+]"}, "[+]", meanings},
+        query_word_case {"class_of_a_question_mark", {"[?]"}, "[?]", meanings},
+        query_word_case {"class_of_a_parenthesis", {"[(]"}, "[(]", meanings},
+        query_word_case {"copied_gloss", {"[+head]"}, "[+head]"},
+        query_word_case {"class_in_a_word", {"x[0-9]"}, "x[0-9]"},
+        query_word_case {"negated_class", {"[^a-z ]"}, "[^a-z ]"},
+        query_word_case {"class_with_a_dash_first", {"[-a]b"}, "[-a]b"},
+        query_word_case {"class_with_an_escaped_dash", {"a[\\-]b"}, "a[\\-]b"},
+        query_word_case {"class_of_a_bracket", {"[]]"}, "[]]", meanings},
+        query_word_case {"class_of_digits_escape", {"[\\d]"}, "[\\d]", meanings},
+        query_word_case {"class_split_over_words", {"[a,", "b]"}, "[a, b]"},
+        query_word_case {"class_beside_options", {"[xyz]", "--category", "all"}, "[xyz]"},
+        // Quantifiers and groups.
+        query_word_case {"exact_repeat", {"x{2}"}, "x{2}"},
+        query_word_case {"ranged_repeat", {"2{1,3}"}, "2{1,3}", meanings},
+        query_word_case {"braces_as_text", {"\\{a,b\\}"}, "\\{a,b\\}"},
+        query_word_case {"plus_star_and_question", {"ca?t+s*"}, "ca?t+s*"},
+        query_word_case {"lazy_repeat", {"s.*?t"}, "s.*?t"},
+        query_word_case {"group_with_alternation", {"(dog|cat)"}, "(dog|cat)"},
+        query_word_case {"group_not_captured", {"(?:ab)+"}, "(?:ab)+", forms},
+        query_word_case {"lookahead", {"cat(?!ch)"}, "cat(?!ch)"},
+        query_word_case {"named_group", {"(?P<n>star)"}, "(?P<n>star)"},
+        query_word_case {"back_reference", {"(x)\\1"}, "(x)\\1"},
+        // Escapes.
+        query_word_case {"digit_escape", {"\\d"}, "\\d", meanings},
+        query_word_case {"word_and_space_escapes", {"\\w+\\s\\d"}, "\\w+\\s\\d"},
+        query_word_case {"escaped_special", {"\\(adult\\)"}, "\\(adult\\)"},
+        query_word_case {"escaped_backslash", {"path\\\\to"}, "path\\\\to"},
+        query_word_case {"escaped_bracket", {"\\[\\+head\\]"}, "\\[\\+head\\]"},
+        query_word_case {"dollar_and_caret", {"\\$5", "\\(price\\)$"}, "\\$5 \\(price\\)$"},
+        query_word_case {"caret_inside", {"rain\\^"}, "rain\\^"},
+        // Dashes, and words that look like options or lists.
+        query_word_case {"affix_with_a_dash", {"-ẓk"}, "-ẓk"},
+        query_word_case {"single_dash_letter", {"-l"}, "-l"},
+        query_word_case {"dashed_word", {"-l", "word"}, "-l word"},
+        query_word_case {"inner_dashes", {"a-b-c"}, "a-b-c"},
+        query_word_case {"option_after_double_dash", {"--", "--forms"}, "--forms"},
+        query_word_case {"bracketed_option", {"[--forms]"}, "[--forms]", meanings},
+        query_word_case {"bracketed_dash", {"[-l]", "word"}, "[-l] word"},
+        query_word_case {"list_after_double_dash", {"--", "[a,b]"}, "[a,b]"},
+        query_word_case {"equals_sign", {"a", "=", "b"}, "a = b"},
+        query_word_case {"comma_word", {"seat,"}, "seat,"},
+        // Refused by the core, refused alike.
+        query_word_case {"open_class", {"[abc"}, "[abc"},
+        query_word_case {"nothing_to_repeat", {"*star"}, "*star"},
+        query_word_case {"reversed_range", {"[z-a]"}, "[z-a]"}),
+    case_name {});
 
 // The formats, read back by real parsers
 
@@ -502,6 +689,56 @@ TEST(pager_test, pages_output_longer_than_the_screen_on_a_terminal_only)
     const run_result missing = on_terminal({"--forms", "ẓ"}, 80, 5, {{"PAGER", "no-such-pager-here"}});
     EXPECT_EQ(missing.status, 0);
     EXPECT_NE(missing.out.find("Affix Abbreviation: VAL"), std::string::npos);
+}
+
+// The words of a text, in order, whatever the spaces and line ends between them.
+texts words_of(const std::string &text)
+{
+    std::istringstream in(text);
+    texts words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+TEST(help_test, is_wrapped_to_the_terminal_and_keeps_every_word)
+{
+    const run_result piped = search({"--help"});
+    ASSERT_EQ(piped.status, 0);
+    std::istringstream piped_lines(piped.out);
+    for (std::string line; std::getline(piped_lines, line);)
+        EXPECT_LE(search_tool::terminal_width(line), 80U) << line;
+    for (const int columns : {40, 60, 100, 132}) {
+        const run_result shown = on_terminal({"--help"}, columns, 500);
+        EXPECT_EQ(shown.status, 0);
+        std::istringstream lines(shown.out);
+        std::size_t longest = 0;
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(search_tool::terminal_width(line), std::size_t(columns)) << line;
+            longest = std::max(longest, search_tool::terminal_width(line));
+        }
+        // Wrapped, not cut: the same words in the same order.
+        EXPECT_EQ(words_of(shown.out), words_of(piped.out)) << columns;
+        if (columns > 80) {
+            EXPECT_GT(longest, 80U) << "the paragraphs use the width they are given";
+        }
+    }
+}
+
+TEST(help_test, longer_than_the_screen_goes_through_the_pager)
+{
+    const scratch_folder scratch;
+    const fs::path paged = scratch.path / "paged";
+    const environment pager {{"PAGER", "cat >" + shell_words({paged.string()})}};
+    const run_result tall = on_terminal({"--help"}, 80, 100, pager);
+    EXPECT_EQ(tall.status, 0);
+    EXPECT_FALSE(fs::exists(paged));
+    EXPECT_NE(tall.out.find("--ignore-marks"), std::string::npos);
+
+    const run_result short_screen = on_terminal({"--help"}, 80, 10, pager);
+    EXPECT_EQ(short_screen.status, 0);
+    EXPECT_EQ(short_screen.out, "");
+    EXPECT_EQ(words_of(read_file(paged)), words_of(search({"--help"}).out));
 }
 
 } // namespace
