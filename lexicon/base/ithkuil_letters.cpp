@@ -1,0 +1,139 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "lexicon/base/ithkuil_letters.h"
+
+#include "lexicon/base/unicode_text.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+namespace lexicon {
+namespace {
+
+    // Only a combining mark can make NFC change a word of this language's letters: one of U+0300 to U+036F or
+    // the supplement blocks (U+1AB0, U+1DC0, U+20D0, U+FE20). Other letters pass untouched.
+    bool may_need_composing(std::string_view text)
+    {
+        for (std::size_t i = 0; i < text.size();) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte < 0x80) {
+                ++i;
+                continue;
+            }
+            const code_point cp = decode_utf8(text.data() + i);
+            i += cp.length;
+            const char32_t v = cp.value;
+            if ((v >= 0x300 && v <= 0x36F) || (v >= 0x1AB0 && v <= 0x1AFF) || (v >= 0x1DC0 && v <= 0x1DFF)
+                || (v >= 0x20D0 && v <= 0x20FF) || (v >= 0xFE20 && v <= 0xFE2F))
+                return true;
+        }
+        return false;
+    }
+
+    std::string composed(std::string_view text)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
+        if (U_FAILURE(status))
+            return std::string(text);
+        const icu::UnicodeString source =
+            icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+        const icu::UnicodeString result = nfc->normalize(source, status);
+        if (U_FAILURE(status))
+            return std::string(text);
+        std::string out;
+        result.toUTF8String(out);
+        return out;
+    }
+
+    // The allographs people type for a letter, each to that letter; the composites with U+0355 are handled
+    // where they are read.
+    struct allograph
+    {
+        char32_t seen;
+        char32_t letter;
+    };
+
+    constexpr allograph allographs[] = {
+        {U'\u1E6D', U'\u0163'}, // ṭ
+        {U'\u0167', U'\u0163'}, // ŧ
+        {U'\u021B', U'\u0163'}, // ț
+        {U'\u1E0D', U'\u1E11'}, // ḍ
+        {U'\u0111', U'\u1E11'}, // đ
+        {U'\u0142', U'\u013C'}, // ł
+        {U'\u1E37', U'\u013C'}, // ḷ
+        {U'\u017C', U'\u1E93'}, // ż
+        {U'\u1E47', U'\u0148'}, // ṇ
+        {U'\u0146', U'\u0148'}, // ņ
+        {U'\u1E5B', U'\u0159'}, // ṛ
+        {U'\u0157', U'\u0159'}, // ŗ
+        {U'\u00EC', U'i'}, // ì
+        {U'\u0131', U'i'}, // ı
+        {U'\u00F9', U'u'}, // ù
+        {U'\u2019', U'\''}, // ’
+        {U'\u02BC', U'\''}, // ʼ
+        {U'\u2018', U'\''}, // ‘
+    };
+
+    char32_t canonical_letter(char32_t cp)
+    {
+        for (const allograph &a : allographs)
+            if (a.seen == cp)
+                return a.letter;
+        return cp;
+    }
+
+    void put(std::string &out, char32_t cp)
+    {
+        char bytes[4];
+        put_utf8(bytes, cp);
+        out.append(bytes, utf8_length(cp));
+    }
+
+    void append_letters(std::string &out, std::string_view text)
+    {
+        for (std::size_t i = 0; i < text.size();) {
+            const char c = text[i];
+            if (static_cast<unsigned char>(c) < 0x80) {
+                out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+                ++i;
+                continue;
+            }
+            const code_point cp = decode_utf8(text.data() + i);
+            i += cp.length;
+            if (cp.value == U'\u200B' || cp.value == U'\uFEFF')
+                continue;
+            if (cp.value == U'\u0355' && !out.empty()) {
+                // d͕ l͕ r͕: the official site's composites, which NFC leaves apart.
+                const char last = out.back();
+                if (last == 'd' || last == 'l' || last == 'r') {
+                    out.pop_back();
+                    put(out, last == 'd' ? U'\u1E11' : last == 'l' ? U'\u013C' : U'\u0159');
+                    continue;
+                }
+            }
+            put(out, canonical_letter(static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp.value)))));
+        }
+    }
+
+} // namespace
+
+void append_ithkuil_letters(std::string &out, std::string_view text)
+{
+    if (may_need_composing(text)) {
+        const std::string whole = composed(text);
+        append_letters(out, whole);
+    } else {
+        append_letters(out, text);
+    }
+}
+
+void ithkuil_key(std::string &out, std::string_view form)
+{
+    out.clear();
+    append_ithkuil_letters(out, form);
+    std::erase(out, '-');
+}
+
+} // namespace lexicon

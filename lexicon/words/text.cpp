@@ -1,0 +1,194 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#include "lexicon/words/text.h"
+
+#include "lexicon/base/unicode_text.h"
+
+namespace lexicon::words {
+namespace {
+
+    enum class char_role : std::uint8_t { letter, space, punctuation, hyphen, open_quote, close_quote };
+
+    char_role role_of(char32_t cp)
+    {
+        switch (cp) {
+        case U' ':
+        case U'\t':
+        case U'\n':
+        case U'\r':
+        case U'\v':
+        case U'\f':
+        case U'\u0085':
+        case U'\u00A0':
+        case U'\u1680':
+        case U'\u2028':
+        case U'\u2029':
+        case U'\u202F':
+        case U'\u205F':
+        case U'\u3000':
+            return char_role::space;
+        case U'.':
+        case U',':
+        case U';':
+        case U':':
+        case U'!':
+        case U'?':
+        case U'"':
+        case U'(':
+        case U')':
+        case U'[':
+        case U']':
+        case U'{':
+        case U'}':
+        case U'*':
+        case U'_':
+        case U'\u2026': // …
+        case U'\u00AB': // «
+        case U'\u00BB': // »
+        case U'\u201C': // “
+        case U'\u201D': // ”
+        case U'\u201E': // „
+        case U'\u2039': // ‹
+        case U'\u203A': // ›
+        case U'\u2E36':
+        case U'\u2AF6': // ⫶
+        case U'\u00BF': // ¿
+        case U'\u00A1': // ¡
+        case U'\u2014': // —
+        case U'\u2013': // –
+            return char_role::punctuation;
+        case U'-':
+            return char_role::hyphen;
+        case U'\u2018':
+            return char_role::open_quote;
+        case U'\u2019':
+            return char_role::close_quote;
+        default:
+            if (cp >= 0x2000 && cp <= 0x200A)
+                return char_role::space;
+            return char_role::letter;
+        }
+    }
+
+    struct reader
+    {
+        std::string_view text;
+        std::size_t at = 0;
+
+        bool done() const { return at >= text.size(); }
+
+        code_point peek() const
+        {
+            const auto byte = static_cast<unsigned char>(text[at]);
+            if (byte < 0x80)
+                return {byte, 1};
+            // Ill-formed UTF-8 is a letter of one byte here; the word is refused when it is read.
+            const std::size_t length = utf8_sequence_length(text[at]);
+            if (at + length > text.size())
+                return {0xFFFD, 1};
+            for (std::size_t k = 1; k < length; ++k)
+                if (!is_utf8_continuation(text[at + k]))
+                    return {0xFFFD, 1};
+            return decode_utf8(text.data() + at);
+        }
+    };
+
+} // namespace
+
+void split_text(std::string_view text, std::vector<text_word> &words)
+{
+    words.clear();
+    reader r {text};
+    bool quote_open = false;
+    while (!r.done()) {
+        // Skip to a word's first letter; ‘ before it opens a quote.
+        const code_point cp = r.peek();
+        const char_role role = role_of(cp.value);
+        if (role != char_role::letter) {
+            if (role == char_role::open_quote)
+                quote_open = true;
+            r.at += cp.length;
+            continue;
+        }
+        // A run of letters, hyphens, ’ and ‘ inside; cut at white space and punctuation.
+        const std::size_t start = r.at;
+        std::size_t end = start;
+        while (!r.done()) {
+            const code_point c = r.peek();
+            const char_role cr = role_of(c.value);
+            if (cr == char_role::space || cr == char_role::punctuation)
+                break;
+            r.at += c.length;
+            end = r.at;
+        }
+        std::string_view run = text.substr(start, end - start);
+        // A ’ ending the run closes an open quote; else it is a glottal stop and stays.
+        while (run.ends_with("\u2019") && quote_open) {
+            run.remove_suffix(3);
+            quote_open = false;
+        }
+        while (run.ends_with("\u2018") || run.ends_with("-")) {
+            run.remove_suffix(run.ends_with("-") ? 1 : 3);
+        }
+        // Members of a hyphenated chain.
+        const std::size_t first_word = words.size();
+        std::size_t from = 0;
+        while (from <= run.size()) {
+            std::size_t hyphen = run.find('-', from);
+            if (hyphen == std::string_view::npos)
+                hyphen = run.size();
+            if (hyphen > from)
+                words.push_back({start + from, hyphen - from, false, false});
+            from = hyphen + 1;
+        }
+        if (words.size() - first_word > 1) {
+            for (std::size_t k = first_word; k < words.size(); ++k)
+                words[k].in_chain = true;
+            words.back().chain_last = true;
+        }
+    }
+}
+
+std::size_t read_text(std::string_view text, std::vector<text_word> &cuts, std::vector<parsed_word> &words)
+{
+    split_text(text, cuts);
+    if (words.size() < cuts.size())
+        words.resize(cuts.size());
+    bool foreign_next = false;
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        const std::string_view written = text.substr(cuts[k].offset, cuts[k].length);
+        parsed_word &word = words[k];
+        if (foreign_next && !cuts[k].in_chain) {
+            word.written.assign(written);
+            word.letters.clear();
+            word.error.clear();
+            word.affix_count = 0;
+            word.carrier = false;
+            word.kind = word_kind::foreign_text;
+            foreign_next = false;
+            continue;
+        }
+        parse_word(written, word);
+        foreign_next = word.ok() && word.carrier && !cuts[k].in_chain;
+    }
+    // Every member of a hyphenated chain but the last is a concatenated formative; the last is not.
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        if (!cuts[k].in_chain || !words[k].ok())
+            continue;
+        parsed_word &word = words[k];
+        const bool formative = word.kind == word_kind::formative;
+        const bool concatenated = formative && word.formative.concatenation != 0;
+        if (!cuts[k].chain_last && !concatenated) {
+            word.error = word.written
+                + ": in a chain joined by hyphens, every word before the last is a "
+                  "concatenated formative (h, hw, hl, hr, hm or hn first)";
+        } else if (cuts[k].chain_last && (!formative || concatenated)) {
+            word.error = word.written
+                + ": the last word of a chain joined by hyphens is a formative that is not "
+                  "concatenated";
+        }
+    }
+    return cuts.size();
+}
+
+} // namespace lexicon::words
