@@ -87,6 +87,24 @@ namespace {
         out.append(columns > width ? columns - width : 0, ' ');
     }
 
+    // A root's slot line: prefix and text plain, then its meaning in bold.
+    void append_root_meaning(std::string &out, const std::string &prefix, const std::string &text,
+        std::string_view meaning, const search_tool::layout_options &layout)
+    {
+        const std::vector<lexicon::text_span> no_spans;
+        const std::size_t width = search_tool::terminal_width(prefix) + search_tool::terminal_width(text)
+            + search_tool::terminal_width(meaning);
+        if (layout.width == 0 || width <= layout.width) {
+            search_tool::append_wrapped(out, prefix + text, meaning, no_spans, true, layout);
+            return;
+        }
+        std::string values = text;
+        while (!values.empty() && values.back() == ' ')
+            values.pop_back();
+        search_tool::append_wrapped(out, prefix, values, no_spans, false, layout);
+        search_tool::append_wrapped(out, search_tool::hanging_indent, meaning, no_spans, true, layout);
+    }
+
     // One word's block: the word (bold) and its gloss, then a line a slot, each wrapped to the width.
     void describe_word(glosser &g, const words::parsed_word &word, std::string &out)
     {
@@ -154,10 +172,10 @@ namespace {
                     }
                     if (!meaning.empty()) {
                         text += ": ";
-                        // The root's meaning is what a reader looks for first: it goes on a line of
-                        // its own style, and the values before it stay plain.
+                        // The root's meaning is what a reader looks for first, in bold: after the
+                        // values where the line fits, else on the lines after them.
                         if (line.slot.starts_with("Cr")) {
-                            search_tool::append_wrapped(out, prefix + text, meaning, no_spans, true, layout);
+                            append_root_meaning(out, prefix, text, meaning, layout);
                             continue;
                         }
                         append_terminal_safe(text, meaning);
@@ -215,6 +233,8 @@ void gloss_text(glosser &g, std::string_view text, std::string &out)
             if (!word.ok()) {
                 out += "error: ";
                 append_shown(out, reason_of(word), g.style.terminal);
+            } else if (word.kind == words::word_kind::foreign_text) {
+                out += "(foreign text)";
             } else {
                 append_shown(out, g.gloss, g.style.terminal);
             }
