@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian package with packaging/build_deb.sh and checks it without installing it: lintian, its
 # file list against the install rules, that apt can resolve its Depends, the desktop files inside it, and
-# that the program and the launcher start from the unpacked package on the sample lexicon.
+# that the programs and the launcher start from the unpacked package on the sample lexicon.
 # usage: packaging/check_deb.sh [CMake configure arguments]
 set -eu
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -79,6 +79,12 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$sc
     fail "appstreamcli validate"
 }
 echo "desktop entry and metainfo inside the package are valid"
+
+# The gloss program starts from the unpacked package and finds its sample from its own place.
+out="$(cd "$scratch" && HOME="$scratch/nobody" XDG_DATA_HOME= "$root/usr/bin/ithkuil-lookup-gloss" --format gloss lḑala)" \
+    || fail "the unpacked ithkuil-lookup-gloss ended with status $?"
+[ "$out" = "$(printf 'lḑala\tS1-“tree”')" ] || fail "the unpacked ithkuil-lookup-gloss glossed lḑala as: $out"
+echo "unpacked ithkuil-lookup-gloss: lḑala glossed from the sample lexicon"
 
 start_xvfb || fail "Xvfb did not start"
 # A private home without a lexicon folder, so the launcher picks the sample, not this user's lexicon.
