@@ -266,9 +266,12 @@ void gloss_window_test::copies_the_gloss_line_and_the_interlinear_text()
     // The whole text from anywhere in the window, the text field too.
     text->setFocus();
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(QApplication::clipboard()->text(),
-        QStringLiteral("Lada                 kštala\nS1-“adult human”-PRX S1-“🪑 chair”\n\nwezvwïmpa\n(not "
-                       "read)\n"));
+    const QString interlinear = QStringLiteral("Lada                 kštala\n"
+                                               "S1-“adult human”-PRX S1-“🪑 chair”\n"
+                                               "\n"
+                                               "wezvwïmpa\n"
+                                               "(not read)\n");
+    QCOMPARE(QApplication::clipboard()->text(), interlinear);
     // In the text field Ctrl+C copies the text selected there, as any field does.
     text->selectAll();
     QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
