@@ -13,8 +13,11 @@
 #include <QPlainTextEdit>
 #include <QShortcut>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace gloss_window {
 
@@ -24,6 +27,8 @@ namespace {
     {
         return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     }
+
+    constexpr int widest_slot_column = 240;
 
     QTableView *make_table(QWidget *parent, const QString &name, const QString &accessible)
     {
@@ -139,7 +144,7 @@ gloss_window::gloss_window(QWidget *parent)
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &gloss_window::close_entries);
 
-    resize(900, 650);
+    resize(1000, 700);
     text_field->setFocus();
 }
 
@@ -175,6 +180,19 @@ void gloss_window::word_selected()
             ? &rows[static_cast<std::size_t>(row)]
             : nullptr,
         tables ? &word_tables : nullptr);
+    // A word has a dozen slots or so: their columns take the width of their texts, each within a bound
+    // so that the glosses keep room. Measured here, not by the view, which measures only the rows it has
+    // laid out, and none before it first shows.
+    const QFontMetrics metrics(slots_view->font());
+    const int margins =
+        2 * (slots_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, slots_view) + 1) + 8;
+    for (int column = 0; column + 1 < slot_lines->columnCount(); ++column) {
+        int width = slots_view->horizontalHeader()->sectionSizeHint(column);
+        for (int line = 0; line < slot_lines->rowCount(); ++line)
+            width = std::max(width,
+                metrics.horizontalAdvance(slot_lines->index(line, column).data().toString()) + margins);
+        slots_view->setColumnWidth(column, std::min(width, widest_slot_column));
+    }
 }
 
 ui::details_window *gloss_window::open_entry(int slot_row)

@@ -247,16 +247,21 @@ void bold_part_delegate::paint(
             selected ? QPalette::HighlightedText : QPalette::Text));
     const QString pieces[3] = {
         text.left(bold.x()), text.mid(bold.x(), bold.y()), text.mid(bold.x() + bold.y())};
+    // Cut as the style cuts a cell: the piece that does not fit ends in "…", and nothing follows it.
     qreal x = area.left();
     for (int i = 0; i < 3; ++i) {
         const QFont &font = i == 1 ? bold_font : opt.font;
         painter->setFont(font);
         const QFontMetricsF metrics(font);
-        const QRectF piece(x, area.top(), area.right() - x + 1, area.height());
-        painter->drawText(piece, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, pieces[i]);
-        x += metrics.horizontalAdvance(pieces[i]);
-        if (x > area.right())
+        const qreal room = area.right() + 1 - x;
+        const qreal width = metrics.horizontalAdvance(pieces[i]);
+        const bool cut = width > room || (i < 2 && width == room && !pieces[i + 1].isEmpty());
+        const QString shown = cut ? metrics.elidedText(pieces[i], Qt::ElideRight, room) : pieces[i];
+        painter->drawText(QRectF(x, area.top(), room, area.height()),
+            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+        if (cut)
             break;
+        x += width;
     }
     painter->restore();
 }
