@@ -3,9 +3,10 @@
 // The gloss window's speed on a real lexicon: a paste of the first 5,000 words of a word list (one word a
 // line, as bench/make_gloss_words.py writes it), from the paste to the last row painted, into a fresh
 // window (every word read) and again into the same window (every word known); then one letter typed at
-// the end of that text, the model's update alone and the whole key press (the text field's own work, the
-// update and the views told). Medians of the runs. On the offscreen platform unless QT_QPA_PLATFORM says
-// otherwise. Run by hand: gloss_window_bench LEXICON_DIR WORDS_FILE [RUNS]
+// the end of that text, the handler's work (the text taken from the field and the model's update) and the
+// whole key press (the text field's own work, the update and the views told). Medians of the runs. On the
+// offscreen platform unless QT_QPA_PLATFORM says otherwise. Run by hand: gloss_window_bench LEXICON_DIR
+// WORDS_FILE [RUNS]
 #include "gloss_window/gloss_window.h"
 #include "lexicon/search/search.h"
 
@@ -121,16 +122,35 @@ int main(int argc, char **argv)
         send_key(field, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("l"));
         key_press.push_back(ms_since(pressed));
         read_per_letter = model->glosses().words_read - before;
-        const QByteArray longer = (field->toPlainText() + QStringLiteral("l")).toUtf8();
+        // As the field's handler does it: the text taken out of the field, then the model's update.
         const auto updated = clock_type::now();
+        const QByteArray longer = (field->toPlainText() + QStringLiteral("l")).toUtf8();
         model->set_text(std::string_view(longer.constData(), static_cast<std::size_t>(longer.size())));
         update.push_back(ms_since(updated));
+    }
+    // The update's own part, without the toolkit: cutting the text, finding its words, comparing rows.
+    std::vector<double> core;
+    {
+        const lexicon::words::word_lexicon indexed =
+            lexicon::words::index_lexicon(loaded.tables->roots_df, loaded.tables->affixes_df);
+        gloss_window::text_glosses g;
+        g.lexicon = &indexed;
+        std::string longer = text.toStdString();
+        gloss_window::update_text(g, longer);
+        for (int run = 0; run < runs; ++run) {
+            longer += 'l';
+            const auto start = clock_type::now();
+            gloss_window::update_text(g, longer);
+            core.push_back(ms_since(start));
+        }
     }
     std::printf("%d words pasted (%zu rows), medians of %d runs:\n", words, rows, runs);
     std::printf("  paste to last row painted, fresh window:  %.1f ms\n", median(cold));
     std::printf("  paste to last row painted, words known:   %.1f ms\n", median(warm));
     std::printf(
-        "  one letter typed at the end: key press %.2f ms, of it the update %.2f ms; words read: %zu\n",
+        "  one letter typed at the end: key press %.2f ms, of it the handler %.2f ms; words read: %zu\n",
         median(key_press), median(update), read_per_letter);
+    std::printf("  the same update without the window (text cut, words found, rows compared): %.2f ms\n",
+        median(core));
     return 0;
 }

@@ -90,23 +90,46 @@ void forget_unused(text_glosses &g)
 
 row_change update_text(text_glosses &g, std::string_view text)
 {
+    // The words before the last space, tab or line break ahead of the first byte that changed are
+    // the same words, read the same way: the text is cut afresh only from there. Not when a quote
+    // mark opens before it, since a quote changes how a later ’ is read.
+    std::size_t same = 0;
+    const std::size_t shorter = std::min(g.text.size(), text.size());
+    while (same < shorter && g.text[same] == text[same])
+        ++same;
+    std::size_t restart = same;
+    while (restart > 0 && text[restart - 1] != ' ' && text[restart - 1] != '\n' && text[restart - 1] != '\t')
+        --restart;
+    if (restart > 0 && text.substr(0, restart).find("\u2018") != std::string_view::npos)
+        restart = 0;
+    std::size_t kept = 0;
+    while (kept < g.rows.size() && g.rows[kept].offset + g.rows[kept].length < restart)
+        ++kept;
+    if (kept == 0)
+        restart = 0;
+
     g.text.assign(text);
-    words::split_text(g.text, g.cuts);
+    words::split_text(std::string_view(g.text).substr(restart), g.cuts);
     std::vector<text_row> &rows = g.previous_rows;
     rows.clear();
-    rows.resize(g.cuts.size());
-    std::size_t line = 0;
-    std::size_t counted_to = 0;
-    bool foreign_next = false;
+    rows.reserve(kept + g.cuts.size());
+    rows.insert(rows.end(), g.rows.begin(), g.rows.begin() + static_cast<std::ptrdiff_t>(kept));
+    rows.resize(kept + g.cuts.size());
+    std::size_t line = kept > 0 ? rows[kept - 1].line : 0;
+    std::size_t counted_to = kept > 0 ? rows[kept - 1].offset : 0;
+    bool foreign_next =
+        kept > 0 && rows[kept - 1].ok() && rows[kept - 1].glossed->word.carrier && !rows[kept - 1].in_chain;
     for (std::size_t k = 0; k < g.cuts.size(); ++k) {
-        const words::text_word &cut = g.cuts[k];
-        text_row &row = rows[k];
+        words::text_word cut = g.cuts[k];
+        cut.offset += restart;
+        text_row &row = rows[kept + k];
         line += static_cast<std::size_t>(std::count(g.text.begin() + static_cast<std::ptrdiff_t>(counted_to),
             g.text.begin() + static_cast<std::ptrdiff_t>(cut.offset), '\n'));
         counted_to = cut.offset;
         row.offset = cut.offset;
         row.length = cut.length;
         row.line = line;
+        row.in_chain = cut.in_chain;
         const std::string_view word = std::string_view(g.text).substr(cut.offset, cut.length);
         // As the glosser reads a text: the word after a carrier is foreign text, and every member of a
         // hyphenated chain but the last is a concatenated formative.

@@ -33,6 +33,7 @@ struct text_row
     std::size_t offset = 0; ///< bytes into the text
     std::size_t length = 0;
     std::size_t line = 0; ///< the text's line it is on, from 0
+    bool in_chain = false; ///< a member of a hyphenated chain
     const glossed_word *glossed = nullptr; ///< in the cache; the foreign text after a carrier has none
     std::string chain_error; ///< the chain rule's reason, when this member breaks it
     std::string foreign_text; ///< the word after a carrier, never read

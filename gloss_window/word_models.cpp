@@ -50,44 +50,59 @@ void words_model::set_lexicon(const lexicon::words::word_lexicon *lexicon)
 
 void words_model::set_text(std::string_view text)
 {
-    // The rows are taken in one step; the views are told of the removed rows first, then of the
-    // inserted ones, and see the rows of each step meanwhile.
+    // The rows are taken in one step. The views hear of as many rows changed in place as the update
+    // both removed and inserted (a word retyped: no row moves, the selection stays), then of the rows
+    // removed or inserted beyond those, and see the rows of each step meanwhile.
     told = update_text(state, text);
+    const std::size_t common = std::min(told.removed, told.inserted);
     const int first = static_cast<int>(told.first);
-    telling = 0;
-    if (told.removed > 0) {
-        beginRemoveRows({}, first, first + static_cast<int>(told.removed) - 1);
-        telling = 1;
+    const int changed_end = first + static_cast<int>(common);
+    if (told.removed > told.inserted) {
+        telling = before_update;
+        beginRemoveRows({}, changed_end, first + static_cast<int>(told.removed) - 1);
+        telling = removed_beyond;
         endRemoveRows();
-    }
-    telling = 1;
-    if (told.inserted > 0) {
-        beginInsertRows({}, first, first + static_cast<int>(told.inserted) - 1);
-        telling = 2;
+        telling = updated;
+        if (common > 0)
+            emit dataChanged(index(first, 0), index(changed_end - 1, columnCount() - 1));
+    } else if (told.inserted > told.removed) {
+        telling = changed_in_place;
+        if (common > 0)
+            emit dataChanged(index(first, 0), index(changed_end - 1, columnCount() - 1));
+        beginInsertRows({}, changed_end, first + static_cast<int>(told.inserted) - 1);
+        telling = updated;
         endInsertRows();
+    } else {
+        telling = updated;
+        if (common > 0)
+            emit dataChanged(index(first, 0), index(changed_end - 1, columnCount() - 1));
     }
-    telling = 2;
+    telling = updated;
     forget_unused(state);
 }
 
 const text_row &words_model::row_at(int view_row) const
 {
     const auto r = static_cast<std::size_t>(view_row);
-    if (telling == 0)
+    const std::size_t changed_end = told.first + std::min(told.removed, told.inserted);
+    switch (telling) {
+    case before_update:
         return state.previous_rows[r];
-    if (telling == 1 && r >= told.first)
-        return state.rows[r + told.inserted];
-    return state.rows[r];
+    case removed_beyond:
+        return r >= told.first && r < changed_end ? state.previous_rows[r] : state.rows[r];
+    case changed_in_place:
+        return r < changed_end ? state.rows[r] : state.previous_rows[r];
+    default:
+        return state.rows[r];
+    }
 }
 
 int words_model::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    if (telling == 0)
+    if (telling == before_update || telling == changed_in_place)
         return static_cast<int>(state.previous_rows.size());
-    if (telling == 1)
-        return static_cast<int>(state.rows.size() - told.inserted);
     return static_cast<int>(state.rows.size());
 }
 

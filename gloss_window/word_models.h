@@ -42,9 +42,13 @@ private:
     const text_row &row_at(int view_row) const;
 
     text_glosses state;
-    // While the views are told of an update: 0 before the removal (they see the previous rows), 1
-    // between the removal and the insertion, 2 after (the current rows).
-    int telling = 2;
+
+    // What the views see while they are told of an update: the previous rows; the rows after the
+    // removal of those beyond the ones changed in place (which are still the previous ones); the rows
+    // changed in place before the insertion of the rest (and the previous ones after them); the rows.
+    enum telling_step { before_update, removed_beyond, changed_in_place, updated };
+
+    telling_step telling = updated;
     row_change told;
 };
 

@@ -210,6 +210,18 @@ void gloss_window_test::selecting_a_word_shows_its_slots_with_their_entries()
     QTest::keyClick(words, Qt::Key_Down);
     QCOMPARE(words->currentIndex().row(), 1);
     QVERIFY(cell(slot_view, 1, 3).startsWith(QStringLiteral("-L-")));
+    // Retyping the selected word changes its row in place: it stays selected, and its slots follow.
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClick(text, Qt::Key_Backspace); // the full stop
+    QTest::keyClick(text, Qt::Key_Backspace);
+    type_text(text, QStringLiteral("o"));
+    QCOMPARE(words->currentIndex().row(), 1);
+    QVERIFY(cell(words, 1, 2).endsWith(QStringLiteral("-ERG")));
+    QVERIFY(cell(slot_view, 1, 3).startsWith(QStringLiteral("-L-")));
+    bool ergative = false;
+    for (int row = 0; row < slot_view->model()->rowCount(); ++row)
+        ergative = ergative || cell(slot_view, row, 2).startsWith(QStringLiteral("ERG"));
+    QVERIFY(ergative);
     // An edit elsewhere in the text keeps the selected word and its slots.
     text->moveCursor(QTextCursor::Start);
     type_text(text, QStringLiteral("lada "));

@@ -77,6 +77,48 @@ TEST_F(gloss_text, an_edit_replaces_only_the_rows_of_the_words_it_changed)
     }
 }
 
+TEST_F(gloss_text, an_edit_reads_the_text_as_reading_it_afresh_does)
+{
+    // The edit keeps the words before it and cuts the text again from the space before it: the words
+    // on either side of that space must come out as a fresh read gives them, a carrier's foreign word,
+    // a chain, a quote and the lines among them.
+    struct edit
+    {
+        std::string before;
+        std::string after;
+    };
+
+    const std::vector<edit> edits {
+        {"lada kšala", "lada kšalal"},
+        {"sala", "sala Xyzzy"}, // the carrier before the place cut again
+        {"sala Xyzzy lada", "sala Xyzzz lada"},
+        {"hlala-lad", "hlala-lada"}, // a chain
+        {"lada hlala-lad", "lada hlala-ladal"},
+        {"‘lada u’ lada u", "‘lada u’ lada u’"}, // the quote is closed: this ’ is a glottal stop
+        {"‘lada lada u", "‘lada lada u’"}, // this one closes the quote
+        {"lada\nlada\n\nkšala", "lada\nlada\n\nkšalal"},
+        {"lada lada", "lada"},
+        {"lada lada.", "lada lad"},
+        {"lada  lada", "lada\tlad\n"},
+    };
+    const auto shown = [](const text_glosses &g) {
+        std::string out;
+        for (const text_row &row : g.rows)
+            out += std::to_string(row.offset) + ":" + std::to_string(row.length) + ":"
+                + std::to_string(row.line) + " " + gloss_line(row) + "\n";
+        return out;
+    };
+    for (const edit &e : edits) {
+        SCOPED_TRACE(e.before + " -> " + e.after);
+        text_glosses edited = glosses();
+        update_text(edited, e.before);
+        update_text(edited, e.after);
+        text_glosses fresh = glosses();
+        update_text(fresh, e.after);
+        EXPECT_EQ(shown(edited), shown(fresh));
+    }
+}
+
 TEST_F(gloss_text, rows_show_the_gloss_line_the_gloss_program_writes)
 {
     text_glosses g = glosses();
