@@ -126,6 +126,7 @@ namespace {
     struct group
     {
         bool vowel = false;
+        bool digits = false; ///< a numeral in a consonant's place
         span text; ///< as written, stress kept
         // Vowel groups:
         bool glottal = false;
@@ -225,7 +226,7 @@ namespace {
         std::size_t i = r.first;
         while (i < letters.size()) {
             const letter l = classify(letters, i);
-            if (l.kind == letter_class::other || l.kind == letter_class::digit) {
+            if (l.kind == letter_class::other) {
                 std::string why = shown_character(letters, i, l.length);
                 if (why == "-")
                     return r.fail("a hyphen joins the formatives of a chain, and cannot stand here");
@@ -233,18 +234,23 @@ namespace {
                 if (why.starts_with("q ") || why.starts_with("ˇ") || why.starts_with("^")
                     || why.starts_with("ʰ"))
                     why += " (it looks like the older Ithkuil)";
-                if (l.kind == letter_class::digit)
-                    why = "digits and letters are mixed: a number is written alone";
                 return r.fail(why);
             }
             group g;
-            g.vowel = l.kind != letter_class::consonant;
+            g.vowel = l.kind != letter_class::consonant && l.kind != letter_class::digit;
+            g.digits = l.kind == letter_class::digit;
             g.text.begin = static_cast<std::uint32_t>(i);
             if (!g.vowel) {
+                // A numeral stands where a root or an affix's consonants go; it is no part of a cluster.
                 while (i < letters.size()) {
                     const letter c = classify(letters, i);
-                    if (c.kind != letter_class::consonant)
+                    if (c.kind != l.kind) {
+                        if (c.kind == letter_class::consonant || c.kind == letter_class::digit)
+                            return r.fail(
+                                "digits and consonants are mixed in one group: a numeral stands alone "
+                                "between vowels");
                         break;
+                    }
                     i += c.length;
                 }
                 g.text.length = static_cast<std::uint32_t>(i - g.text.begin);
@@ -315,13 +321,17 @@ namespace {
             r.out.stress = nuclei <= 1 ? stress::monosyllabic : stress::penultimate;
         } else {
             const int from_end = nuclei - accented_nucleus;
-            if (nuclei == 1)
+            // Both marks are read, and said to be needless: a stricter reading refuses them.
+            if (nuclei == 1) {
                 r.out.stress = stress::monosyllabic;
-            else if (from_end == 1)
+                r.out.note = "the accent is needless on a word of one syllable";
+            } else if (from_end == 1) {
                 r.out.stress = stress::ultimate;
-            else if (from_end == 2)
+            } else if (from_end == 2) {
                 r.out.stress = stress::penultimate;
-            else if (from_end == 3)
+                r.out.note =
+                    "the accent marks the default (penultimate) stress, which is written without one";
+            } else if (from_end == 3)
                 r.out.stress = stress::antepenultimate;
             else
                 return r.fail("the stress is marked four or more syllables from the end");
@@ -620,7 +630,8 @@ namespace {
         const std::size_t n = g.size();
         std::size_t i = 0;
         int shortcut = 0;
-        if (!g[0].vowel) {
+        const char lead = out.letters[g[0].text.begin];
+        if (!g[0].vowel && (lead == 'w' || lead == 'y' || lead == 'h')) {
             for (const cc_form &cc : cc_forms)
                 if (cc.letters == r.text(0)) {
                     f.cc = g[0].text;
@@ -679,7 +690,9 @@ namespace {
         } else {
             f.stem = vv_stem[vv.degree];
             f.version = vv_version[vv.degree];
-            if (root.starts_with("h") || root == "ļ" || root == "ç" || root == "çç" || root == "çw"
+            if (g[cr].digits)
+                f.root_type = 3;
+            else if (root.starts_with("h") || root == "ļ" || root == "ç" || root == "çç" || root == "çw"
                 || root == "w" || root == "y")
                 return r.fail_with(root, " cannot be a root",
                     root == "çç" || root == "ç" || root == "çw" ? " (it would be read as the sentence prefix)"
@@ -1155,13 +1168,17 @@ namespace {
                                               : non_aspect(g[i], m.vn_kind[values], m.vn[values]);
             if (!read || g[i].glottal)
                 return r.fail_with("\"", r.text(i), "\" before ", r.text(i + 1), " is no Vn form");
-            if (first_pair)
+            m.vn_letters[values] = g[i].text;
+            if (first_pair) {
                 m.cn = u8(cn.value);
+                m.cn_letters = g[i + 1].text;
+            }
             first_pair = false;
             ++values;
             i += 2;
         }
         const group &last = g[i];
+        m.last = last.text;
         if (last.glottal)
             return r.fail_with("\"", r.text(last), "\": a modular adjunct has no glottal stop");
         if (values == 0) {
@@ -1384,6 +1401,7 @@ void parse_word(std::string_view word, parsed_word &out)
     out.affix_count = 0;
     out.sentence_start = false;
     out.carrier = false;
+    out.note = {};
     out.kind = word_kind::formative;
     out.stress = stress::penultimate;
     reader r {out, groups};
