@@ -2,18 +2,21 @@
 // SPDX-License-Identifier: MIT
 #include "gloss_tool/arguments.h"
 #include "gloss_tool/input_lines.h"
+#include "gloss_tool/line_batches.h"
 #include "gloss_tool/word_output.h"
 #include "lexicon/reading/load.h"
 #include "lexicon/words/gloss.h"
 #include "search_tool/lexicon_folder.h"
 #include "search_tool/output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace gloss_tool;
@@ -86,8 +89,14 @@ int run(const std::vector<std::string> &arguments)
     if (!choice.folder)
         return fail("no lexicon found: no " + std::string(lexicon::roots_file_name) + " in "
             + folder_list(choice.tried));
+    // The parser builds its tables on first use, meanwhile the lexicon loads.
+    std::thread warm_up([] {
+        lexicon::words::parsed_word word;
+        lexicon::words::parse_word("malëuţřait", word);
+    });
     // The glosser looks cells up by row and never searches them: nothing is lowercased.
     lexicon::load_result loaded = lexicon::load_lexicon(*choice.folder, false);
+    warm_up.join();
     if (!loaded.tables) {
         if (loaded.failure.missing_file)
             return fail("no " + missing_file(*choice.folder) + " in " + choice.folder->string());
@@ -115,13 +124,22 @@ int run(const std::vector<std::string> &arguments)
     }
     // The standard input is answered as it arrives, a block read at a time (a line, where lines come
     // one by one through a pipe), and never held whole, nor paged.
+    // A large block's lines are glossed on several threads, the words of each line apart from the
+    // others' as they are.
+    const std::size_t cores = std::thread::hardware_concurrency();
+    glosser_team team = make_team(g, std::clamp<std::size_t>(cores, 1, 8) - 1);
+    std::string lines;
     bool written = true;
+    bool some_unread = false;
     const bool read = read_lines(
         STDIN_FILENO,
         [&](std::string_view line) {
-            gloss_text(g, line, out);
+            lines.append(line);
+            lines += '\n';
         },
         [&] {
+            some_unread = gloss_lines(team, lines, out) || some_unread;
+            lines.clear();
             written = out.empty() || search_tool::write_output(out, std::nullopt);
             out.clear();
             return written;
@@ -130,7 +148,7 @@ int run(const std::vector<std::string> &arguments)
         return cannot_write();
     if (!read)
         return fail(std::string("cannot read the standard input: ") + std::strerror(errno));
-    return g.some_unread ? unread_status : read_status;
+    return some_unread ? unread_status : read_status;
 }
 
 } // namespace

@@ -407,6 +407,30 @@ TEST(standard_input, reads_a_line_longer_than_it_holds_in_parts_cut_at_white_spa
         ASSERT_TRUE(lines[i].starts_with(i % 2 == 0 ? "lada\t" : "alḑ\t")) << i << ": " << lines[i];
 }
 
+TEST(standard_input, glosses_a_large_input_as_its_lines_one_by_one_in_order)
+{
+    // Large enough for the lines to be glossed on several threads: the same lines, the same order.
+    const texts samples {"lada", "wezvwïmpa", "Lada, kšala.", "halalo-lada", "hla Tom", "lowes ihna hai",
+        "o’", "alḑ malëuţřait", "lalla"};
+    for (const char *format : {"gloss", "json"}) {
+        std::string input;
+        std::string expected;
+        for (std::size_t round = 0; round < 2000; ++round)
+            for (const std::string &text : samples) {
+                input += text + "\n";
+                if (round == 0)
+                    expected += gloss({"--format", format, text}).out;
+            }
+        std::string repeated;
+        for (std::size_t round = 0; round < 2000; ++round)
+            repeated += expected;
+        const run_result result = gloss({"--format", format}, input);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.out == repeated)
+            << format << ": the output differs from the lines glossed one by one";
+    }
+}
+
 // The terminal
 
 TEST(terminal, gets_no_control_character_of_the_input_raw)

@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "gloss_tool/word_output.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gloss_tool {
+
+/// The glossers of a run that reads many lines at once: the first glosses alone, the others (copies of
+/// its settings, each with buffers of its own) help it with a large batch.
+struct glosser_team
+{
+    std::vector<glosser> members; ///< at least one
+    std::vector<std::string> outputs; ///< a helper's output, before it is put after the ones before it
+};
+
+/// A team of one glosser, g, and up to helpers more like it.
+glosser_team make_team(const glosser &g, std::size_t helpers);
+
+/// Glosses lines (texts each ended by a line feed) into out, in order, as gloss_text does them one by
+/// one. A batch of at least parallel_batch bytes, in the gloss and json formats, whose words are glossed
+/// apart from each other, is cut at line ends into one part per member, each glossed on a thread of its
+/// own. Returns whether some word could not be read. (The text format's blank lines between blocks
+/// depend on the words before: it is always glossed in order.)
+///
+/// | lines                        | out                                           |
+/// |------------------------------|-----------------------------------------------|
+/// | "lada\nalḑ\n", gloss         | "lada\tS1-…\nalḑ\t…\n"                          |
+/// | 200 KB of lines, json        | the same objects, in the same order, as alone |
+bool gloss_lines(glosser_team &team, std::string_view lines, std::string &out);
+
+inline constexpr std::size_t parallel_batch = 32 * 1024;
+
+} // namespace gloss_tool
