@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 # SPDX-License-Identifier: MIT
-# Builds the fuzz targets in build-fuzz/ and runs each for SECONDS (default 60), both at once, one per
+# Builds the fuzz targets in build-fuzz/ and runs each for SECONDS (default 60), all at once, one per
 # core, at the lowest priority. Each run starts from a copy of the seed corpus in a new folder
 # build-fuzz/runs/<time>/, which also takes the logs and any crashing input. Exits non-zero on any finding.
 # With FUZZ_KEEP_GOING=1 each target runs in libFuzzer's fork mode and carries on after a finding, so
@@ -15,7 +15,7 @@ build="$top/build-fuzz"
 
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DLOOKUP_WITH_UI=OFF -DLOOKUP_FUZZ=ON "$@"
-cmake --build "$build" --target csv_reader_fuzz search_fuzz -j2
+cmake --build "$build" --target csv_reader_fuzz search_fuzz words_fuzz -j2
 
 keep_going=""
 if [ "${FUZZ_KEEP_GOING:-0}" = 1 ]; then
@@ -40,10 +40,15 @@ start csv_reader csv 4096
 csv_pid=$!
 start search search 512
 search_pid=$!
+# Words up to four times the longest the reader takes, so that the refusal of a long one is fuzzed too.
+start words words 2048
+words_pid=$!
 csv_status=0
 search_status=0
+words_status=0
 wait "$csv_pid" || csv_status=$?
 wait "$search_pid" || search_status=$?
+wait "$words_pid" || words_status=$?
 
 failed=0
 report() { # target, exit status
@@ -56,10 +61,11 @@ report() { # target, exit status
     if [ "$2" -ne 0 ] || [ "$findings" -ne 0 ]; then
         failed=1
         find "$run/artifacts-$1" -type f
-        grep -E -A 12 '^(==[0-9]+==ERROR|.*runtime error|(csv_reader|search)_fuzz: )' "$run/$1.log" | head -n 40 || true
+        grep -E -A 12 '^(==[0-9]+==ERROR|.*runtime error|(csv_reader|search|words)_fuzz: )' "$run/$1.log" | head -n 40 || true
         echo "log: $run/$1.log"
     fi
 }
 report csv_reader "$csv_status"
 report search "$search_status"
+report words "$words_status"
 exit "$failed"

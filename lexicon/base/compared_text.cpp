@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/base/compared_text.h"
 
+#include "lexicon/base/ithkuil_letters.h"
 #include "lexicon/base/unicode_text.h"
 
 #include <algorithm>
@@ -44,9 +45,12 @@ namespace {
         return utf8_length(static_cast<char32_t>(u_tolower(c)));
     }
 
-    // Calls on_kept(d) for each code point of c's canonical decomposition that is not a combining mark.
+    // Calls on_kept(d) for each code point of c's canonical decomposition that is not a combining mark,
+    // an allograph first folded to its letter as a word is spelled (ŧ and ț as ţ, then t; ł as ļ, then l).
     template <typename Handler> void for_each_unmarked(UChar32 c, Handler on_kept)
     {
+        if (c >= 0x80)
+            c = static_cast<UChar32>(fold_ithkuil_letter(static_cast<char32_t>(c)));
         if (c < 0x80) {
             on_kept(c);
             return;

@@ -84,6 +84,20 @@ namespace {
         return cp;
     }
 
+    // The Latin letters a word is written in take a short way to their lowercase; the rest ask ICU.
+    char32_t lowercase_letter(char32_t cp)
+    {
+        if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7)
+            return cp + 0x20;
+        if (cp >= 0xDF && cp <= 0xFF)
+            return cp;
+        if ((cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177) || (cp >= 0x1E00 && cp <= 0x1E95))
+            return cp | 1;
+        if ((cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E))
+            return (cp & 1) != 0 ? cp + 1 : cp;
+        return static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp)));
+    }
+
     void put(std::string &out, char32_t cp)
     {
         char bytes[4];
@@ -113,7 +127,7 @@ namespace {
                     continue;
                 }
             }
-            put(out, canonical_letter(static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp.value)))));
+            put(out, canonical_letter(lowercase_letter(cp.value)));
         }
     }
 
@@ -127,6 +141,14 @@ void append_ithkuil_letters(std::string &out, std::string_view text)
     } else {
         append_letters(out, text);
     }
+}
+
+char32_t fold_ithkuil_letter(char32_t c)
+{
+    const char32_t lower = lowercase_letter(c);
+    const char32_t letter = canonical_letter(lower);
+    // The quotes that stand for the glottal stop in a word are punctuation in a meaning: kept.
+    return letter != lower && letter != U'\'' ? letter : c;
 }
 
 void ithkuil_key(std::string &out, std::string_view form)

@@ -31,4 +31,17 @@ void append_ithkuil_letters(std::string &out, std::string_view text);
 /// | `-KŠT-`   | `kšt` |
 void ithkuil_key(std::string &out, std::string_view form);
 
+/// The letter an allograph stands for, in lowercase (as append_ithkuil_letters folds it), or c itself
+/// where c is no allograph of a letter (the quotes read as a glottal stop are kept); what a search that
+/// ignores marks folds before it drops them.
+///
+/// | c         | folded |
+/// |-----------|--------|
+/// | ŧ Ŧ ț ṭ   | ţ      |
+/// | đ ł ı     | ḑ ļ i  |
+/// | ż Ż       | ẓ      |
+/// | ’ ʼ ‘     | itself |
+/// | Š ţ a     | itself |
+char32_t fold_ithkuil_letter(char32_t c);
+
 } // namespace lexicon

@@ -708,6 +708,9 @@ void describe_slots(const parsed_word &word, const word_lexicon &lexicon, std::v
             } else if (f.root_type == 1) {
                 l.values += ", degree " + std::to_string(f.root_degree);
                 affix_entry(l, lexicon, word.text(f.cr), f.root_degree);
+            } else if (f.root_type == 3) {
+                l.values += ": the number ";
+                l.values += word.text(f.cr);
             } else {
                 l.has_entry = true;
                 const std::int64_t row = find_root(lexicon, word.text(f.cr));

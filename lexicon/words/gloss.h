@@ -19,7 +19,14 @@ struct key_hash
 {
     using is_transparent = void;
 
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view> {}(text); }
+    std::size_t operator()(std::string_view text) const
+    {
+        // Keys are a few bytes long: a multiply-and-fold over them beats a general string hash.
+        std::uint64_t h = 0x9E3779B97F4A7C15u ^ text.size();
+        for (const char c : text)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
 };
 
 using key_rows = std::unordered_map<std::string, std::uint32_t, key_hash, std::equal_to<>>;

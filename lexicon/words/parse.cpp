@@ -6,6 +6,7 @@
 #include "lexicon/words/word_letters.h"
 #include "lexicon/words/word_tables.h"
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -32,40 +33,100 @@ namespace {
         std::uint8_t length = 1; ///< bytes
     };
 
+    // Letter classes of ASCII, then the few other letters by code point.
+    constexpr std::array<letter_class, 128> ascii_classes = [] {
+        std::array<letter_class, 128> classes {};
+        for (auto &c : classes)
+            c = letter_class::other;
+        for (const char c : std::string_view("pbtdkgfvszxhcjmnrlwy"))
+            classes[static_cast<unsigned char>(c)] = letter_class::consonant;
+        for (const char c : std::string_view("aeiou"))
+            classes[static_cast<unsigned char>(c)] = letter_class::vowel;
+        for (char c = '0'; c <= '9'; ++c)
+            classes[static_cast<unsigned char>(c)] = letter_class::digit;
+        classes['\''] = letter_class::glottal;
+        return classes;
+    }();
+
     letter classify(std::string_view text, std::size_t at)
     {
-        const char c = text[at];
-        if (static_cast<unsigned char>(c) < 0x80) {
-            if (c == '\'')
-                return {letter_class::glottal};
-            if (c >= '0' && c <= '9')
-                return {letter_class::digit};
-            for (std::uint8_t v = 0; v < 9; ++v)
-                if (plain_vowels[v].size() == 1 && plain_vowels[v][0] == c)
-                    return {letter_class::vowel, v};
-            for (const std::string_view cons : consonant_letters)
-                if (cons.size() == 1 && cons[0] == c)
-                    return {letter_class::consonant};
-            return {letter_class::other};
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            const letter_class kind = ascii_classes[byte];
+            if (kind != letter_class::vowel)
+                return {kind};
+            const std::uint8_t v = byte == 'a' ? 0 : byte == 'e' ? 2 : byte == 'i' ? 4 : byte == 'o' ? 6 : 8;
+            return {kind, v};
         }
-        const std::size_t length = utf8_sequence_length(c);
-        const std::string_view seen = text.substr(at, length);
+        const std::size_t length = utf8_sequence_length(text[at]);
         const auto len = static_cast<std::uint8_t>(length);
-        for (std::uint8_t v = 0; v < 9; ++v) {
-            if (plain_vowels[v] == seen)
-                return {letter_class::vowel, v, false, len};
-            if (stressed_vowels[v] == seen)
-                return {letter_class::vowel, v, true, len};
+        if (at + length > text.size())
+            return {letter_class::other, 0, false, 1};
+        const char32_t cp = decode_utf8(text.data() + at).value;
+        switch (cp) {
+        case U'\u0163': // ţ
+        case U'\u1E11': // ḑ
+        case U'\u0161': // š
+        case U'\u017E': // ž
+        case U'\u00E7': // ç
+        case U'\u013C': // ļ
+        case U'\u1E93': // ẓ
+        case U'\u010D': // č
+        case U'\u0148': // ň
+        case U'\u0159': // ř
+            return {letter_class::consonant, 0, false, len};
+        case U'\u00E4':
+            return {letter_class::vowel, 1, false, len};
+        case U'\u00EB':
+            return {letter_class::vowel, 3, false, len};
+        case U'\u00F6':
+            return {letter_class::vowel, 5, false, len};
+        case U'\u00FC':
+            return {letter_class::vowel, 7, false, len};
+        case U'\u00E1':
+            return {letter_class::vowel, 0, true, len};
+        case U'\u00E2':
+            return {letter_class::vowel, 1, true, len};
+        case U'\u00E9':
+            return {letter_class::vowel, 2, true, len};
+        case U'\u00EA':
+            return {letter_class::vowel, 3, true, len};
+        case U'\u00ED':
+            return {letter_class::vowel, 4, true, len};
+        case U'\u00F4':
+            return {letter_class::vowel, 5, true, len};
+        case U'\u00F3':
+            return {letter_class::vowel, 6, true, len};
+        case U'\u00FB':
+            return {letter_class::vowel, 7, true, len};
+        case U'\u00FA':
+            return {letter_class::vowel, 8, true, len};
+        default:
+            return {letter_class::other, 0, false, len};
         }
-        for (const std::string_view cons : consonant_letters)
-            if (cons == seen)
-                return {letter_class::consonant, 0, false, len};
-        return {letter_class::other, 0, false, len};
+    }
+
+    // The vowel table by the letters' indexes: [first][second], second 9 where there is one letter.
+    const std::array<vowel_place, 100> &vowel_places()
+    {
+        static const std::array<vowel_place, 100> places = [] {
+            std::array<vowel_place, 100> table {};
+            for (std::uint8_t first = 0; first < 9; ++first)
+                for (std::uint8_t second = 0; second < 10; ++second) {
+                    std::string form(plain_vowels[first]);
+                    if (second < 9)
+                        form += plain_vowels[second];
+                    table[first * 10 + second] = find_vowel(form);
+                }
+            return table;
+        }();
+        return places;
     }
 
     struct group
     {
         bool vowel = false;
+        bool digits = false; ///< a numeral in a consonant's place
         span text; ///< as written, stress kept
         // Vowel groups:
         bool glottal = false;
@@ -165,7 +226,7 @@ namespace {
         std::size_t i = r.first;
         while (i < letters.size()) {
             const letter l = classify(letters, i);
-            if (l.kind == letter_class::other || l.kind == letter_class::digit) {
+            if (l.kind == letter_class::other) {
                 std::string why = shown_character(letters, i, l.length);
                 if (why == "-")
                     return r.fail("a hyphen joins the formatives of a chain, and cannot stand here");
@@ -173,18 +234,23 @@ namespace {
                 if (why.starts_with("q ") || why.starts_with("ˇ") || why.starts_with("^")
                     || why.starts_with("ʰ"))
                     why += " (it looks like the older Ithkuil)";
-                if (l.kind == letter_class::digit)
-                    why = "digits and letters are mixed: a number is written alone";
                 return r.fail(why);
             }
             group g;
-            g.vowel = l.kind != letter_class::consonant;
+            g.vowel = l.kind != letter_class::consonant && l.kind != letter_class::digit;
+            g.digits = l.kind == letter_class::digit;
             g.text.begin = static_cast<std::uint32_t>(i);
             if (!g.vowel) {
+                // A numeral stands where a root or an affix's consonants go; it is no part of a cluster.
                 while (i < letters.size()) {
                     const letter c = classify(letters, i);
-                    if (c.kind != letter_class::consonant)
+                    if (c.kind != l.kind) {
+                        if (c.kind == letter_class::consonant || c.kind == letter_class::digit)
+                            return r.fail(
+                                "digits and consonants are mixed in one group: a numeral stands alone "
+                                "between vowels");
                         break;
+                    }
                     i += c.length;
                 }
                 g.text.length = static_cast<std::uint32_t>(i - g.text.begin);
@@ -245,7 +311,7 @@ namespace {
                     g.stressed = true;
                 }
                 nuclei += g.nuclei;
-                g.place = find_vowel(g.form());
+                g.place = vowel_places()[vowels[0] * 10 + (vowel_count == 2 ? vowels[1] : 9)];
             }
             r.groups.push_back(g);
             if (r.groups.size() > 64)
@@ -619,7 +685,9 @@ namespace {
         } else {
             f.stem = vv_stem[vv.degree];
             f.version = vv_version[vv.degree];
-            if (root.starts_with("h") || root == "ļ" || root == "ç" || root == "çç" || root == "çw"
+            if (g[cr].digits)
+                f.root_type = 3;
+            else if (root.starts_with("h") || root == "ļ" || root == "ç" || root == "çç" || root == "çw"
                 || root == "w" || root == "y")
                 return r.fail_with(root, " cannot be a root",
                     root == "çç" || root == "ç" || root == "çw" ? " (it would be read as the sentence prefix)"
@@ -1337,19 +1405,7 @@ void parse_word(std::string_view word, parsed_word &out)
         return;
     }
     if (find_invalid_utf8(word) != std::string_view::npos) {
-        // The word is kept in valid UTF-8, each ill-formed byte as U+FFFD, so that it can be shown.
-        out.written.clear();
-        std::size_t from = 0;
-        while (from < word.size()) {
-            const std::size_t bad = find_invalid_utf8(word.substr(from));
-            if (bad == std::string_view::npos) {
-                out.written.append(word.substr(from));
-                break;
-            }
-            out.written.append(word.substr(from, bad));
-            out.written += "\uFFFD";
-            from += bad + 1;
-        }
+        assign_valid_utf8(out.written, word);
         r.fail("it is not UTF-8 text");
         return;
     }
@@ -1374,6 +1430,22 @@ void parse_word(std::string_view word, parsed_word &out)
         return;
     }
     read_by_shape(r);
+}
+
+void assign_valid_utf8(std::string &out, std::string_view text)
+{
+    out.clear();
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t bad = find_invalid_utf8(text.substr(from));
+        if (bad == std::string_view::npos) {
+            out.append(text.substr(from));
+            return;
+        }
+        out.append(text.substr(from, bad));
+        out += "\uFFFD";
+        from += bad + 1;
+    }
 }
 
 std::string_view kind_name(word_kind kind)

@@ -159,7 +159,7 @@ std::size_t read_text(std::string_view text, std::vector<text_word> &cuts, std::
         const std::string_view written = text.substr(cuts[k].offset, cuts[k].length);
         parsed_word &word = words[k];
         if (foreign_next && !cuts[k].in_chain) {
-            word.written.assign(written);
+            assign_valid_utf8(word.written, written);
             word.letters.clear();
             word.error.clear();
             word.affix_count = 0;

@@ -193,6 +193,10 @@ struct parsed_word
 /// | `lalla`       | error: a geminated Ca (ll) with no slot V affix…    |
 void parse_word(std::string_view word, parsed_word &out);
 
+/// Writes text over out with each byte that is not part of well-formed UTF-8 as U+FFFD, so that it can be
+/// shown: "la\xC3" -> "la\uFFFD".
+void assign_valid_utf8(std::string &out, std::string_view text);
+
 /// The kind's name as the JSON writes it: "formative", "affixual adjunct" …
 std::string_view kind_name(word_kind kind);
 

@@ -177,8 +177,8 @@ namespace {
         std::string &out = w.out;
         w.text("relation", relations[f.relation].abbreviation);
         w.number("concatenation", f.concatenation);
-        w.text_or_null(
-            "stem", f.stem != none && f.root_type == 0, f.stem != none ? stems[f.stem].abbreviation : "");
+        w.text_or_null("stem", f.stem != none && (f.root_type == 0 || f.root_type == 3),
+            f.stem != none ? stems[f.stem].abbreviation : "");
         w.text("version", versions[f.version].abbreviation);
         w.key("root");
         if (f.root_type == 2) {

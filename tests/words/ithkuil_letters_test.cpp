@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
+#include "lexicon/base/compared_text.h"
 #include "lexicon/base/ithkuil_letters.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +94,23 @@ TEST(ithkuil_letters, makes_lexicon_keys_by_the_same_folding)
     EXPECT_EQ(key, "k\u0161t");
     ithkuil_key(key, "-\u0162\u0158");
     EXPECT_EQ(key, "\u0163\u0159");
+}
+
+// The search that ignores marks folds the same allographs before it drops marks, so that a query
+// typed with ŧ or ł finds the lexicon's ţ and ļ, and the offsets still map back to the cell's letters.
+TEST(ithkuil_letters, are_folded_by_the_search_that_ignores_marks)
+{
+    EXPECT_EQ(compared_text("\u0167\u0166\u021B\u1E6D\u0163", compared_form::lowercase_unmarked), "ttttt");
+    EXPECT_EQ(compared_text("\u0111\u0142\u0141\u0131\u017C", compared_form::lowercase_unmarked), "dlliz");
+    EXPECT_EQ(compared_text("couldn\u2019t", compared_form::lowercase_unmarked), "couldn\u2019t")
+        << "a quote in a meaning stays";
+    EXPECT_EQ(compared_text("\u0167", compared_form::lowercase), "\u0167") << "only the unmarked form folds";
+    const text_span found[] = {{1, 2}};
+    const std::vector<text_span> placed =
+        place_on_original("a\u0142b", compared_form::lowercase_unmarked, found);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(placed[0], (text_span {1, 3})) << "the l found is the cell's ł";
+    EXPECT_EQ(compared_offset("\u0167x", compared_form::lowercase_unmarked, 2), 1u);
 }
 
 } // namespace

@@ -322,7 +322,8 @@ TEST(why_not, names_the_place_and_the_fault)
         {"tehraxa", "tehraxa: hr is no Cz (the scope after an affixual adjunct's first affix)"},
         {"wëa", "wëa: \"ëa\" is no aspect"},
         {"ihnü'", "ihnü': \"ü'\": a modular adjunct has no glottal stop"},
-        {"la12", "la12: digits and letters are mixed: a number is written alone"},
+        {"la1l", "la1l: digits and consonants are mixed in one group: a numeral stands alone between vowels"},
+        {"la12", "la12: 12 is not a Ca"},
         {"la-la", "la-la: a hyphen joins the formatives of a chain, and cannot stand here"},
         {"", ": an empty word"},
         {"\xC3", "\uFFFD: it is not UTF-8 text"},
@@ -352,6 +353,20 @@ TEST(ca_forms, are_distinct_plain_and_geminated)
     EXPECT_EQ(ca_form(find_ca("rẓx", false), false), "rẓx");
     EXPECT_EQ(find_ca("bbv", true), find_ca("pk", false));
     EXPECT_EQ(find_ca("ççw", true), find_ca("çw", false));
+}
+
+TEST(glosses, read_a_numeral_as_a_root_or_an_affix)
+{
+    parsed_word word;
+    parse_word("12ala", word);
+    ASSERT_TRUE(word.ok()) << word.error;
+    EXPECT_EQ(gloss_of(word), "S1-12");
+    EXPECT_EQ(json_of(word)["slots"]["root_type"], "numeric");
+    EXPECT_EQ(json_of(word)["slots"]["stem"], "S1");
+    parse_word("lala12a", word);
+    ASSERT_TRUE(word.ok()) << word.error;
+    EXPECT_EQ(json_of(word)["slots"]["affixes"][0]["cs"], "12");
+    EXPECT_EQ(gloss_of(word), "S1-“adult human”-12/1₁");
 }
 
 TEST(glosses, full_names_every_category)
@@ -540,6 +555,15 @@ TEST(texts, read_carriers_chains_and_the_sentence_prefix)
     read_text("çëlada çwia", cuts, words);
     EXPECT_EQ(gloss_of(words[0]), "S1-“adult human”-PRX");
     EXPECT_EQ(gloss_of(words[1]), "{parent}-PMP");
+}
+
+TEST(texts, show_foreign_text_in_valid_utf8)
+{
+    std::vector<text_word> cuts;
+    std::vector<parsed_word> words;
+    ASSERT_EQ(read_text("hla Tom\xC3 lada", cuts, words), 3u);
+    EXPECT_EQ(words[1].kind, word_kind::foreign_text);
+    EXPECT_EQ(words[1].written, "Tom\uFFFD");
 }
 
 TEST(texts, carry_nothing_from_one_text_to_the_next)
