@@ -49,8 +49,8 @@ const command_name = "ithkuil-lookup-get-lexicon";
 const package_id = `${pinned_package.name}@${pinned_package.version}`;
 
 // For the tests only, which set ITHKUIL_LOOKUP_GET_LEXICON_TEST_PAUSE to "STEP:DIR": on reaching STEP
-// ("read-source", once the folder is locked; "move-3", just before the third move; "move-3-linked",
-// between its two halves) the run writes its PID to DIR/paused and waits for DIR/go, so that a test
+// ("read-source", once the folder is locked; "journal-created", between the journal's creation and its
+// writing; "move-3", just before the third move; "move-3-linked", between its two halves) the run writes its PID to DIR/paused and waits for DIR/go, so that a test
 // can kill it at that step, or start a second run there, without relying on timing.
 function pause_at(step) {
     const hook = process.env.ITHKUIL_LOOKUP_GET_LEXICON_TEST_PAUSE;
@@ -142,12 +142,34 @@ function read_regular_file(file) {
     }
 }
 
-// On disk before anything refers to it, and never over an existing file.
-function write_file_synced(file, text) {
+// A full disk, said as which folder is full (kind: "target folder" or "temporary folder") and which
+// file was being written; any other error as it is.
+function said_if_full(error, kind, folder, file) {
+    if (error?.code !== "ENOSPC" && error?.code !== "EDQUOT")
+        return error;
+    const reason = error.code === "ENOSPC" ? "no space left on device" : "disk quota exceeded";
+    return failure(`the ${kind} ${folder} is full (${reason}): could not write ${file}`);
+}
+
+// A new file in the temporary folder, never over an existing one.
+function write_temporary_file(file, bytes) {
+    try {
+        fs.writeFileSync(file, bytes, { flag: "wx" });
+    } catch (error) {
+        throw said_if_full(error, "temporary folder", os.tmpdir(), file);
+    }
+}
+
+// On disk before anything refers to it, and never over an existing file: a file of the target folder.
+function write_file_synced(folder, file, text, step) {
     const fd = fs.openSync(file, "wx");
     try {
+        if (step)
+            pause_at(step);
         fs.writeFileSync(fd, text);
         fs.fsyncSync(fd);
+    } catch (error) {
+        throw said_if_full(error, "target folder", folder, file);
     } finally {
         fs.closeSync(fd);
     }
@@ -201,10 +223,10 @@ export async function read_package_data(package_dir, modules, into_dir) {
                 + "nothing was loaded");
         const copy = path.join(into_dir, module);
         fs.mkdirSync(path.dirname(copy), { recursive: true });
-        fs.writeFileSync(copy, bytes, { flag: "wx" });
+        write_temporary_file(copy, bytes);
     }
     // The modules are ES modules; what the folder's own package.json says is not read.
-    fs.writeFileSync(path.join(into_dir, "package.json"), "{\"type\": \"module\"}\n", { flag: "wx" });
+    write_temporary_file(path.join(into_dir, "package.json"), "{\"type\": \"module\"}\n");
     const data = {};
     for (const [key, module] of Object.entries(data_modules)) {
         const loaded = await import(pathToFileURL(path.join(into_dir, module)).href);
@@ -225,6 +247,12 @@ function run(program, args, options = {}) {
         child.on("error", (error) => resolve({ status: -1, signal: null, stdout, stderr: error.message }));
         child.on("close", (status, signal) => resolve({ status, signal, stdout, stderr }));
     });
+}
+
+// tar's own reason: its first error line, not the "Exiting with failure status" that ends them.
+export function tar_reason(stderr) {
+    const lines = stderr.split("\n").map((line) => line.trim()).filter(Boolean);
+    return lines.find((line) => !/Exiting with failure status/.test(line)) ?? last_line(stderr);
 }
 
 function last_line(text) {
@@ -277,8 +305,11 @@ async function unpack_checked(tarball, work_dir, progress) {
     progress("Unpacking it…");
     const result =
         await run("tar", ["-xzf", tarball, "-C", into, "--no-same-owner", "--no-same-permissions"]);
-    if (result.status !== 0)
-        throw failure(`could not unpack ${tarball}: ${last_line(result.stderr)}`);
+    if (result.status !== 0) {
+        const full = /No space left on device|Disk quota exceeded/.test(result.stderr)
+            ? ` into the temporary folder ${os.tmpdir()}, which is full` : "";
+        throw failure(`could not unpack ${tarball}${full}: ${tar_reason(result.stderr)}`);
+    }
     return path.join(into, "package");
 }
 
@@ -419,7 +450,8 @@ function copies_kept(folder, moves, what) {
 export function place_files(folder, staging, names, stamp, move = move_file) {
     const { moves, kept } = plan_moves(folder, staging, names, stamp);
     const journal = path.join(staging, journal_name);
-    write_file_synced(journal, JSON.stringify({ written_by: command_name, moves }) + "\n");
+    write_file_synced(
+        folder, journal, JSON.stringify({ written_by: command_name, moves }) + "\n", "journal-created");
     try {
         moves.forEach((planned, index) => {
             const step = `move-${index + 1}`;
@@ -444,18 +476,28 @@ function remove_staging(staging) {
     fs.rmSync(staging, { recursive: true, force: true });
 }
 
-// The moves that the journal in staging lists; null if there is none. It is complete before the first
-// move, so one that cannot be read is kept, with everything beside it, for the user to look at.
+// The moves that the journal in staging lists; null if there is none. It is written and synced before
+// the first move, so one that holds nothing (a run killed between its creation and its writing) proves
+// that no move was made; one that cannot be read is kept, with everything beside it, for the user to
+// look at.
 function read_journal(folder, staging) {
     const file = path.join(staging, journal_name);
     if (!entry_at(file))
         return null;
+    let bytes;
+    try {
+        bytes = read_regular_file(file);
+    } catch {
+        bytes = null; // refused below
+    }
+    if (bytes && /^[\s\0]*$/.test(bytes.toString("latin1")))
+        return [];
     const plain = /^(?!\.\.?$)[^/]+$/;
     const staged = path.basename(staging);
     const is_path = (name) => typeof name === "string"
         && (plain.test(name) || (name.startsWith(`${staged}/`) && plain.test(name.slice(staged.length + 1))));
     try {
-        const journal = JSON.parse(read_regular_file(file).toString("utf8"));
+        const journal = JSON.parse(bytes.toString("utf8"));
         if (is_object(journal) && journal.written_by === command_name && Array.isArray(journal.moves)
             && journal.moves.every((move) => is_object(move) && is_path(move.from) && is_path(move.to)
                 && typeof move.ino === "string"))
@@ -627,7 +669,7 @@ async function get_lexicon(options, progress) {
             const checked = path.join(work_dir, "checked");
             fs.mkdirSync(checked);
             for (const [name, text] of Object.entries(source.texts))
-                fs.writeFileSync(path.join(checked, name), text);
+                write_temporary_file(path.join(checked, name), text);
             await check_with_loader(
                 options.check, checked, source.counts[roots_file_name], source.counts[affixes_file_name]);
             await checkpoint();
@@ -642,9 +684,9 @@ async function get_lexicon(options, progress) {
         let keep_staging = false;
         try {
             for (const [name, text] of Object.entries(source.texts))
-                write_file_synced(path.join(staging, name), text);
+                write_file_synced(folder, path.join(staging, name), text);
             const manifest = manifest_text(source.texts, source.counts);
-            write_file_synced(path.join(staging, manifest_file_name), manifest);
+            write_file_synced(folder, path.join(staging, manifest_file_name), manifest);
             const names = [roots_file_name, affixes_file_name, manifest_file_name];
             const kept = place_files(folder, staging, names, utc_stamp());
             return { folder, counts: source.counts, kept };

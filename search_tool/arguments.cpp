@@ -90,7 +90,7 @@ namespace {
         std::vector<std::string> options;
         std::vector<std::string> query;
         std::string unknown; ///< the first long option CLI11 does not know
-        std::string without_value; ///< the first option that needs a value and is the last word
+        std::string without_value; ///< the first option that needs a value and is given none
     };
 
     sorted_words sort_words(const CLI::App &app, const std::set<const CLI::Option *> &valued,
@@ -115,14 +115,22 @@ namespace {
                     sorted.unknown = name;
                 continue;
             }
-            if (name.size() == word.size() && valued.contains(option)) {
-                if (i + 1 == arguments.size()) {
+            if (valued.contains(option)) {
+                // The value: after "=", or the next word. None, or an empty one ("--lexicon=", "--lexicon
+                // ''"), is no value.
+                const bool joined = name.size() < word.size();
+                const bool has_next = !joined && i + 1 < arguments.size();
+                const std::string value = joined ? word.substr(name.size() + 1)
+                    : has_next                   ? arguments[i + 1]
+                                                 : "";
+                if (has_next)
+                    ++i;
+                if (value.empty()) {
                     if (sorted.without_value.empty())
                         sorted.without_value = name;
                     continue;
                 }
-                sorted.options.push_back(word + "=" + arguments[i + 1]);
-                ++i;
+                sorted.options.push_back(name + "=" + value);
                 continue;
             }
             sorted.options.push_back(word);

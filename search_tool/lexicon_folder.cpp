@@ -3,6 +3,7 @@
 #include "search_tool/lexicon_folder.h"
 
 #include "lexicon/reading/load.h"
+#include "search_tool/user_folder.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -40,10 +41,9 @@ folder_choice choose_lexicon_folder(
         return choice;
     }
     std::vector<std::filesystem::path> candidates {places.working_folder};
-    if (places.xdg_data_home && !places.xdg_data_home->empty())
-        candidates.push_back(std::filesystem::path(*places.xdg_data_home) / "ithkuil-lookup");
-    else if (places.home)
-        candidates.push_back(std::filesystem::path(*places.home) / ".local/share/ithkuil-lookup");
+    if (const std::optional<std::filesystem::path> user =
+            user_lexicon_folder(places.xdg_data_home, places.home))
+        candidates.push_back(*user);
     candidates.push_back(places.sample_folder);
     for (const std::filesystem::path &candidate : candidates) {
         choice.tried.push_back(candidate);

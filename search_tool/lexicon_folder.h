@@ -25,9 +25,9 @@ struct folder_choice
     std::vector<std::filesystem::path> tried;
 };
 
-/// The given folder, or else the first of: the working folder, the user's lexicon folder
-/// ($XDG_DATA_HOME/ithkuil-lookup, or ~/.local/share/ithkuil-lookup where XDG_DATA_HOME is unset or
-/// empty) and the sample folder that holds a roots.csv. None when none does.
+/// The given folder, or else the first of: the working folder, the user's lexicon folder (as
+/// user_lexicon_folder gives it, where it gives one) and the sample folder that holds a roots.csv. None
+/// when none does.
 folder_choice choose_lexicon_folder(
     const std::optional<std::filesystem::path> &given, const lexicon_places &places);
 

@@ -161,13 +161,20 @@ void launcher_test::start_from_the_menu_data()
     const QString runtime_warning =
         QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '[^'\n]+'");
 
+    // In the box the file is named by its whole path, and the user's folder can be written afresh.
+    const QString user_file = QStringLiteral("/[^\n]*/ithkuil-lookup/");
+    const QString fix_hint =
+        QStringLiteral("\n\nRun ithkuil-lookup-get-lexicon to write the lexicon in /[^\n]*/"
+                       "ithkuil-lookup afresh \\(files there that it did not write are kept "
+                       "aside\\)\\.");
+
     QTest::newRow("unreadable lexicon: the launcher shows the line")
         << invalid_utf8_roots << good_affixes << true << true << QString() << outcome::launcher_box << 1
-        << QStringList {"^" + bad_line + "$"} << intro + bad_line + "$";
+        << QStringList {"^" + bad_line + "$"} << intro + user_file + bad_line + fix_hint + "$";
     QTest::newRow("unreadable affixes: the launcher shows the line")
         << good_roots << QByteArray("\n\n") << true << true << QString() << outcome::launcher_box << 1
         << QStringList {"^affixes_standard\\.csv: .*header"}
-        << intro + "affixes_standard\\.csv: [^\n]*header[^\n]*$";
+        << intro + user_file + "affixes_standard\\.csv: [^\n]*header[^\n]*" + fix_hint + "$";
     QTest::newRow("missing file: the program's own box, none added")
         << good_roots << missing << true << true << QString() << outcome::program_box << 2
         << QStringList {"^affixes_standard\\.csv: not found"} << QString();
@@ -183,7 +190,8 @@ void launcher_test::start_from_the_menu_data()
             qPrintable(awk))
             << invalid_utf8_roots << good_affixes << true << false << awk << outcome::launcher_box << 1
             << QStringList {"^" + runtime_warning + "$", "^" + bad_line + "$"}
-            << intro + bad_line + "\n\nMessages from the toolkit \\(Qt\\):\n" + runtime_warning + "$";
+            << intro + user_file + bad_line + fix_hint + "\n\nMessages from the toolkit \\(Qt\\):\n"
+                + runtime_warning + "$";
     }
 }
 
@@ -353,7 +361,11 @@ void launcher_test::box_keeps_the_last_lines_data()
             << awk << thirteen_lines << intro + last_twelve;
         QTest::addRow(
             "with %s: two lines of its own first, then the toolkit's last 10, whole", qPrintable(awk))
-            << awk << few_lines << intro + "search_entries: one\nroots.csv:2: two" + heading + toolkit_end;
+            << awk << few_lines
+            << intro
+                + "search_entries: one\n$DIR/roots.csv:2: two\n\nRun ithkuil-lookup-get-lexicon to write the "
+                  "lexicon in $DIR afresh (files there that it did not write are kept aside)."
+                + heading + toolkit_end;
     }
 }
 
@@ -401,7 +413,7 @@ void launcher_test::box_keeps_the_last_lines()
     if (QTest::currentTestFailed())
         return;
     const QString text = copy_box_text(session, boxes.first());
-    QCOMPARE(text, box_text);
+    QCOMPARE(text, QString(box_text).replace("$DIR", data_home.filePath(QStringLiteral("ithkuil-lookup"))));
     press_return(session, boxes.first());
     QVERIFY2(launcher.waitForFinished(20000), "the launcher did not end after the box was closed");
     QCOMPARE(launcher.exitCode(), 1);

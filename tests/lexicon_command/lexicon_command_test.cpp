@@ -885,6 +885,106 @@ INSTANTIATE_TEST_SUITE_P(lexicon_command, a_run_killed_while_moving_files,
         killed_case {"earlier_run_inside_move_2", before::earlier_run, "move-2-linked"}),
     case_name());
 
+// A run killed between making its journal and writing it leaves an empty one: that proves no file was
+// moved, so the next run removes it and goes on, as it does for a journal that lists no move.
+TEST(lexicon_command, a_journal_that_holds_no_move_does_not_block_the_next_run)
+{
+    const scratch_folder scratch;
+    const fs::path target = scratch.path / "lexicon";
+    const fs::path pause_dir = scratch.folder("pause");
+    fs::create_directories(target);
+    write_file(target / "roots.csv", user_roots);
+    write_file(target / "affixes_standard.csv", user_affixes);
+    background_run killed = start_get_lexicon(fixture_source() + " " + quoted(target.string()),
+        pause_setting("journal-created", pause_dir), scratch.path);
+    ASSERT_TRUE(wait_until_paused(killed, pause_dir)) << read_file(scratch.path / "err");
+    kill_run(killed);
+    // What the kill left: a staging folder whose journal exists and is empty, the user's files in place.
+    fs::path journal;
+    for (const auto &entry : fs::directory_iterator(target))
+        if (entry.path().filename().string().starts_with(".get-lexicon-"))
+            journal = entry.path() / "journal.json";
+    ASSERT_TRUE(fs::exists(journal)) << listing(folder_contents(target));
+    ASSERT_EQ(fs::file_size(journal), 0u);
+
+    // Made by hand too, beside it: one written as nothing but blanks, and one that lists no move.
+    for (const auto &[name, text] : {std::pair {".get-lexicon-blanks", std::string("\n \0\0", 4)},
+             std::pair {".get-lexicon-nomove",
+                 std::string(R"({"written_by": "ithkuil-lookup-get-lexicon", )"
+                             R"("moves": []})")}}) {
+        fs::create_directories(target / name);
+        write_file(target / name / "journal.json", text);
+        write_file(target / name / "roots.csv", "Root,Meaning\n");
+    }
+    const command_result next = get_lexicon(fixture_source() + " " + quoted(target.string()));
+    ASSERT_EQ(next.status, 0) << next.err;
+    const std::map<std::string, std::string> contents = folder_contents(target);
+    EXPECT_EQ(kept_copies(contents),
+        (std::map<std::string, std::string> {
+            {"roots.csv", user_roots}, {"affixes_standard.csv", user_affixes}}))
+        << listing(contents);
+    EXPECT_EQ(contents.size(), 5u) << listing(contents);
+}
+
+namespace {
+
+struct full_disk_case
+{
+    const char *name;
+    const char *full; ///< "target" or "temporary": the folder put on a full file system
+    std::string said; ///< the error line, $FULL standing for the full folder
+};
+
+class a_full_disk : public testing::TestWithParam<full_disk_case>
+{
+};
+
+} // namespace
+
+// The full folder is a tmpfs filled up, in a mount namespace of the run's own (unshare(1), which needs
+// no privileges where user namespaces are allowed).
+TEST_P(a_full_disk, says_which_folder_is_full_and_which_file_was_written)
+{
+    const full_disk_case &c = GetParam();
+    if (std::system("unshare --map-root-user --mount true 2>/dev/null") != 0)
+        GTEST_SKIP() << "unshare cannot make a mount namespace here, so no full disk can be made";
+    const scratch_folder scratch;
+    const fs::path target = scratch.folder("lexicon");
+    const fs::path temporary = scratch.folder("tmp");
+    write_file(target / "roots.csv", user_roots);
+    const fs::path full = std::string(c.full) == "target" ? scratch.folder("full lexicon") : temporary;
+    const fs::path folder = std::string(c.full) == "target" ? full : target;
+    const std::string fill =
+        "unshare --map-root-user --mount sh -c 'mount -t tmpfs -o size=16k tmpfs \"$0\" && "
+        "{ head -c 1000000 /dev/zero >\"$0/fill\" 2>/dev/null; exec \"$@\"; }' "
+        + quoted(full.string()) + " env TMPDIR=" + quoted(temporary.string());
+    const command_result result = get_lexicon(fixture_source() + " " + quoted(folder.string()), fill);
+    EXPECT_EQ(result.status, 1);
+    std::string said = c.said;
+    for (std::size_t at; (at = said.find("$FULL")) != std::string::npos;)
+        said.replace(at, 5, full.string());
+    const std::vector<std::string> lines = failure_lines(result.err);
+    ASSERT_EQ(lines.size(), 1u) << result.err;
+    EXPECT_TRUE(lines[0].starts_with("ithkuil-lookup-get-lexicon: " + said)) << lines[0];
+    // What can be seen after the run (the full tmpfs went with its namespace): no temporary file is left
+    // behind, and a target folder whose disk has room was never touched.
+    if (std::string(c.full) == "target") {
+        EXPECT_TRUE(fs::is_empty(temporary)) << listing(folder_contents(temporary));
+    } else {
+        EXPECT_EQ(folder_contents(target), (std::map<std::string, std::string> {{"roots.csv", user_roots}}))
+            << listing(folder_contents(target));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(lexicon_command, a_full_disk,
+    testing::Values(full_disk_case {"target_folder", "target",
+                        "the target folder $FULL is full (no space left on device): could not write "
+                        "$FULL/.get-lexicon-"},
+        full_disk_case {"temporary_folder", "temporary",
+            "the temporary folder $FULL is full (no space left on device): could not write "
+            "$FULL/ithkuil-lookup-get-lexicon-"}),
+    case_name());
+
 namespace {
 
 struct failed_undo_case

@@ -10,6 +10,7 @@
 #include "search_tool/output.h"
 #include "search_tool/terminal_width.h"
 #include "search_tool/text_layout.h"
+#include "search_tool/user_folder.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/table_builder.h"
@@ -19,7 +20,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace test_support;
@@ -116,6 +119,26 @@ INSTANTIATE_TEST_SUITE_P(cases, argument_errors_test,
         argument_error_case {"value_missing", {"x", "--format"}, "--format", true}),
     case_name {});
 
+TEST(arguments_test, help_lines_wrap_under_their_description)
+{
+    const std::vector<std::tuple<std::string, std::size_t, std::string>> cases {
+        // Fits: kept as it is, spaces and all.
+        {"  --forms   Search forms\n", 40, "  --forms   Search forms\n"},
+        // Continued under the description.
+        {"  --forms   Search the forms only\n", 24, "  --forms   Search the\n            forms only\n"},
+        // A description column past half the width: the description goes below its option.
+        {"  --forms         Search the forms\n", 24, "  --forms\n      Search the forms\n"},
+        // A paragraph; a word wider than the width stays whole. "ẓ" takes one column.
+        {"ẓẓẓ ẓẓẓ ẓẓẓ\n", 7, "ẓẓẓ ẓẓẓ\nẓẓẓ\n"},
+        {"a affixes_standard.csv b\n", 8, "a\naffixes_standard.csv\nb\n"},
+        // Wide characters take two columns.
+        {"中中 中中\n", 8, "中中\n中中\n"},
+        {"one\n\ntwo\n", 2, "one\n\ntwo\n"},
+    };
+    for (const auto &[help, width, wrapped] : cases)
+        EXPECT_EQ(wrap_help(help, width), wrapped) << help << " at " << width;
+}
+
 TEST(arguments_test, help_and_version_are_printed_whatever_else_is_given)
 {
     const parsed_arguments help = parse_arguments(texts {"--help"});
@@ -167,6 +190,41 @@ TEST(lexicon_folder_test, takes_the_first_place_that_holds_roots)
     choice = choose_lexicon_folder(std::nullopt, empty);
     EXPECT_FALSE(choice.folder);
     EXPECT_EQ(choice.tried.size(), 2U);
+}
+
+// The rule's table, shared with the test of the launcher and the lexicon command: "$ROOT" is any
+// absolute folder, "(unset)" an unset variable.
+TEST(lexicon_folder_test, the_user_folder_follows_the_one_rule_of_every_program)
+{
+    std::ifstream table(LOOKUP_TEST_DATA "/user_folder_cases.tsv");
+    ASSERT_TRUE(table);
+    const auto value = [](std::string field) -> std::optional<std::string> {
+        if (field == "(unset)")
+            return std::nullopt;
+        if (field == "(empty)")
+            return "";
+        if (field.starts_with("$ROOT"))
+            field.replace(0, 5, "/scratch");
+        return field;
+    };
+    int cases = 0;
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line.starts_with('#'))
+            continue;
+        const std::size_t first = line.find('\t');
+        const std::size_t second = line.find('\t', first + 1);
+        ASSERT_NE(second, std::string::npos) << line;
+        const std::optional<std::string> expected = value(line.substr(second + 1));
+        const std::optional<std::filesystem::path> folder = user_lexicon_folder(
+            value(line.substr(0, first)), value(line.substr(first + 1, second - first - 1)));
+        if (*expected == "none") {
+            EXPECT_FALSE(folder) << line;
+        } else {
+            EXPECT_EQ(folder, std::filesystem::path(*expected)) << line;
+        }
+        ++cases;
+    }
+    EXPECT_GT(cases, 0) << "the table is empty";
 }
 
 // Widths and the layout of entries
