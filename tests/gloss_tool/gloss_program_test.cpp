@@ -69,8 +69,12 @@ void plain_environment(const fs::path &data)
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
 }
 
-// Runs command in folder with input as its standard input and the outputs in files.
-run_result run(const texts &command, const std::string &input = {}, const fs::path &folder = fixture)
+using environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Runs command in folder with input as its standard input and the outputs in files, the environment
+// plain_environment's, then changes.
+run_result run(const texts &command, const std::string &input = {}, const fs::path &folder = fixture,
+    const environment &changes = {})
 {
     const scratch_folder outputs;
     const fs::path in = outputs.path / "in";
@@ -81,6 +85,12 @@ run_result run(const texts &command, const std::string &input = {}, const fs::pa
     const pid_t child = ::fork();
     if (child == 0) {
         plain_environment(data);
+        for (const auto &[name, value] : changes) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
         const int in_fd = ::open(in.c_str(), O_RDONLY);
         const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -219,6 +229,27 @@ TEST(statuses, an_error_is_status_2_with_one_line)
     const run_result help = gloss({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("usage: ithkuil-lookup-gloss [OPTIONS] [TEXT...]\n")) << help.out;
+}
+
+TEST(statuses, the_lexicon_is_found_by_the_search_programs_rule)
+{
+    const scratch_folder scratch;
+    const fs::path home = scratch.folder("home");
+    const fs::path work = scratch.folder("work");
+    fs::create_directories(home / ".local/share/ithkuil-lookup");
+    for (const char *file : {"roots.csv", "affixes_standard.csv"})
+        fs::copy_file(fixture + "/" + file, home / ".local/share/ithkuil-lookup" / file);
+    const texts command {program, "--format", "gloss", "lada"};
+    // An absolute XDG_DATA_HOME is the user's data folder; a relative one is ignored for HOME's.
+    const run_result by_xdg = run(command, "", work, {{"XDG_DATA_HOME", (home / ".local/share").string()}});
+    EXPECT_EQ(by_xdg.out, "lada\tS1-“adult human”-PRX\n") << by_xdg.err;
+    const run_result by_home =
+        run(command, "", work, {{"XDG_DATA_HOME", "relative/data"}, {"HOME", home.string()}});
+    EXPECT_EQ(by_home.out, "lada\tS1-“adult human”-PRX\n") << by_home.err;
+    const run_result neither =
+        run(command, "", work, {{"XDG_DATA_HOME", "relative/data"}, {"HOME", std::nullopt}});
+    EXPECT_EQ(neither.status, 2);
+    EXPECT_TRUE(neither.err.starts_with("ithkuil-lookup-gloss: no lexicon found")) << neither.err;
 }
 
 // The formats
