@@ -41,25 +41,6 @@ int cannot_write()
     return fail(std::string("cannot write the output: ") + std::strerror(errno));
 }
 
-std::string folder_list(const std::vector<std::filesystem::path> &folders)
-{
-    std::string list;
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        if (i > 0)
-            list += i + 1 == folders.size() ? " or " : ", ";
-        list += folders[i].string();
-    }
-    return list;
-}
-
-// The file the load found missing: roots.csv is read first, so it is the one named when both are.
-std::string missing_file(const std::filesystem::path &folder)
-{
-    std::error_code error;
-    return std::filesystem::exists(folder / lexicon::roots_file_name, error) ? lexicon::affixes_file_name
-                                                                             : lexicon::roots_file_name;
-}
-
 // Writes text, through the pager where it is longer than the terminal's screen.
 bool write_paged(const std::string &text, const std::optional<search_tool::terminal_size> &terminal)
 {
@@ -87,8 +68,7 @@ int run(const std::vector<std::string> &arguments)
     const search_tool::folder_choice choice =
         search_tool::choose_lexicon_folder(request.lexicon_folder, search_tool::this_process_places());
     if (!choice.folder)
-        return fail("no lexicon found: no " + std::string(lexicon::roots_file_name) + " in "
-            + folder_list(choice.tried));
+        return fail(search_tool::no_lexicon_line(choice));
     // The parser builds its tables on first use, meanwhile the lexicon loads.
     std::thread warm_up([] {
         lexicon::words::parsed_word word;
@@ -99,7 +79,7 @@ int run(const std::vector<std::string> &arguments)
     warm_up.join();
     if (!loaded.tables) {
         if (loaded.failure.missing_file)
-            return fail("no " + missing_file(*choice.folder) + " in " + choice.folder->string());
+            return fail(search_tool::missing_file_line(*choice.folder));
         return fail(loaded.failure.message);
     }
     const lexicon::words::word_lexicon lexicon =
