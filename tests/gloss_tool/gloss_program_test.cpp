@@ -138,13 +138,14 @@ std::string shell_words(const texts &words)
 
 // The program on a pseudo-terminal of this many columns and rows, made by script(1); the terminal's
 // CR LF line ends are given back as LF.
-run_result on_terminal(const texts &arguments, int columns = 80, int rows = 200)
+run_result on_terminal(
+    const texts &arguments, int columns = 80, int rows = 200, const environment &changes = {})
 {
     texts command {program, "--lexicon", fixture};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const std::string inner = "stty cols " + std::to_string(columns) + " rows " + std::to_string(rows)
         + "; exec " + shell_words(command);
-    run_result result = run({"script", "-q", "-e", "-c", inner, "/dev/null"});
+    run_result result = run({"script", "-q", "-e", "-c", inner, "/dev/null"}, "", fixture, changes);
     for (std::size_t at; (at = result.out.find("\r\n")) != std::string::npos;)
         result.out.replace(at, 2, "\n");
     return result;
@@ -508,6 +509,18 @@ TEST(terminal, shows_the_word_and_the_roots_meaning_in_bold_wrapped_to_its_width
     const std::vector<std::string> plain_lines = lines_of(plain.out);
     ASSERT_GE(plain_lines.size(), 2u);
     EXPECT_TRUE(plain_lines[1].starts_with("      ")) << plain_lines[1];
+}
+
+TEST(terminal, pages_output_longer_than_the_screen)
+{
+    // The pager marks each line it shows; output that fits the screen is written directly.
+    const environment pager {{"PAGER", "sed 's/^/|/'"}};
+    const run_result long_output = on_terminal({"--color", "never", "lada", "alḑ"}, 80, 6, pager);
+    EXPECT_EQ(long_output.status, 0);
+    for (const std::string &line : lines_of(long_output.out))
+        EXPECT_TRUE(line.starts_with("|")) << line;
+    const run_result short_output = on_terminal({"--format", "gloss", "lada"}, 80, 6, pager);
+    EXPECT_EQ(short_output.out, "lada\tS1-“adult human”-PRX\n");
 }
 
 } // namespace
