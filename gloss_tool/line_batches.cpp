@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "gloss_tool/line_batches.h"
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 
 namespace gloss_tool {
@@ -39,32 +41,40 @@ bool gloss_lines(glosser_team &team, std::string_view lines, std::string &out)
         gloss_each(first, lines, out);
         return first.some_unread;
     }
-    // Parts of about the same size, each ending at a line's end.
-    std::vector<std::string_view> pieces;
-    std::string_view rest = lines;
-    for (std::size_t i = 0; i < parts && !rest.empty(); ++i) {
-        std::size_t end = rest.size();
-        if (i + 1 < parts) {
-            const std::size_t cut = rest.find('\n', std::min(rest.size(), lines.size() / parts));
-            end = cut == std::string_view::npos ? rest.size() : cut + 1;
-        }
+    // Pieces of about piece_bytes, each ending at a line's end, taken in turn by whichever member is
+    // free, so that a member that the system holds back leaves its share to the others.
+    constexpr std::size_t piece_bytes = 4096;
+    std::vector<std::string_view> &pieces = team.pieces;
+    pieces.clear();
+    for (std::string_view rest = lines; !rest.empty();) {
+        const std::size_t cut = rest.find('\n', std::min(rest.size(), piece_bytes));
+        const std::size_t end = cut == std::string_view::npos ? rest.size() : cut + 1;
         pieces.push_back(rest.substr(0, end));
         rest.remove_prefix(end);
     }
+    if (team.outputs.size() < pieces.size())
+        team.outputs.resize(pieces.size());
+    std::atomic<std::size_t> next {0};
+    const auto work = [&](glosser &member) {
+        for (std::size_t i; (i = next.fetch_add(1)) < pieces.size();) {
+            team.outputs[i].clear();
+            gloss_each(member, pieces[i], team.outputs[i]);
+        }
+    };
     std::vector<std::thread> threads;
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-        team.outputs[i].clear();
-        threads.emplace_back([&team, &pieces, i] {
-            gloss_each(team.members[i], pieces[i], team.outputs[i]);
+    const std::size_t helpers = std::min(parts, pieces.size()) - 1;
+    for (std::size_t i = 1; i <= helpers; ++i)
+        threads.emplace_back([&work, &team, i] {
+            work(team.members[i]);
         });
-    }
-    gloss_each(first, pieces[0], out);
-    bool some_unread = first.some_unread;
-    for (std::size_t i = 1; i < pieces.size(); ++i) {
-        threads[i - 1].join();
+    work(first);
+    for (std::thread &thread : threads)
+        thread.join();
+    for (std::size_t i = 0; i < pieces.size(); ++i)
         out += team.outputs[i];
-        some_unread = some_unread || team.members[i].some_unread;
-    }
+    bool some_unread = false;
+    for (const glosser &member : team.members)
+        some_unread = some_unread || member.some_unread;
     return some_unread;
 }
 

@@ -16,7 +16,8 @@ namespace gloss_tool {
 struct glosser_team
 {
     std::vector<glosser> members; ///< at least one
-    std::vector<std::string> outputs; ///< a helper's output, before it is put after the ones before it
+    std::vector<std::string_view> pieces; ///< a batch's runs of lines, each glossed by one member
+    std::vector<std::string> outputs; ///< each piece's output, until they are put together in order
 };
 
 /// A team of one glosser, g, and up to helpers more like it.
@@ -24,9 +25,9 @@ glosser_team make_team(const glosser &g, std::size_t helpers);
 
 /// Glosses lines (texts each ended by a line feed) into out, in order, as gloss_text does them one by
 /// one. A batch of at least parallel_batch bytes, in the gloss and json formats, whose words are glossed
-/// apart from each other, is cut at line ends into one part per member, each glossed on a thread of its
-/// own. Returns whether some word could not be read. (The text format's blank lines between blocks
-/// depend on the words before: it is always glossed in order.)
+/// apart from each other, is cut at line ends into pieces of a few kilobytes that the members, each on a
+/// thread of its own, take in turn. Returns whether some word of the run so far could not be read. (The text
+/// format's blank lines between blocks depend on the words before: it is always glossed in order.)
 ///
 /// | lines                        | out                                           |
 /// |------------------------------|-----------------------------------------------|
