@@ -31,16 +31,27 @@ namespace {
         return digit - '0';
     }
 
+    std::uint64_t key_hash(std::string_view text)
+    {
+        std::uint64_t h = 0x9E3779B97F4A7C15u ^ text.size();
+        for (const char c : text)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+        return h ^ (h >> 29);
+    }
+
     void index_rows(const lexicon_table &table, std::size_t column, key_rows &rows)
     {
         if (column == word_lexicon::npos)
             return;
-        rows.reserve(table.row_count);
+        std::size_t size = 16;
+        while (size < 2 * table.row_count)
+            size *= 2;
+        rows.slots.assign(size, 0);
         std::string key;
         for (std::size_t row = 0; row < table.row_count; ++row) {
             ithkuil_key(key, cell_text(table, row, column));
             if (!key.empty())
-                rows.emplace(key, static_cast<std::uint32_t>(row));
+                rows.add(key, static_cast<std::uint32_t>(row));
         }
     }
 
@@ -75,7 +86,13 @@ namespace {
     {
         if (table == nullptr || column == word_lexicon::npos)
             return {};
-        return trim_white_space(cell_text(*table, row, column));
+        // Spaces around a cell are the file's, not the meaning's; other white space is rare enough to keep.
+        std::string_view text = cell_text(*table, row, column);
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+            text.remove_prefix(1);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+            text.remove_suffix(1);
+        return text;
     }
 
     // Writes pieces joined by a separator, skipping empty ones.
@@ -456,16 +473,44 @@ word_lexicon index_lexicon(const lexicon_table &roots, const lexicon_table &affi
     return lexicon;
 }
 
+void key_rows::add(std::string_view key, std::uint32_t row)
+{
+    if (slots.empty() || find(key) >= 0)
+        return;
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = static_cast<std::size_t>(key_hash(key)) & mask;
+    while (slots[at] != 0)
+        at = (at + 1) & mask;
+    keys.append(key);
+    key_ends.push_back(static_cast<std::uint32_t>(keys.size()));
+    rows.push_back(row);
+    slots[at] = static_cast<std::uint32_t>(rows.size());
+}
+
+std::int64_t key_rows::find(std::string_view key) const
+{
+    if (slots.empty())
+        return -1;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = static_cast<std::size_t>(key_hash(key)) & mask;; at = (at + 1) & mask) {
+        const std::uint32_t entry = slots[at];
+        if (entry == 0)
+            return -1;
+        const std::uint32_t end = key_ends[entry - 1];
+        const std::uint32_t begin = entry >= 2 ? key_ends[entry - 2] : 0;
+        if (std::string_view(keys).substr(begin, end - begin) == key)
+            return rows[entry - 1];
+    }
+}
+
 std::int64_t find_root(const word_lexicon &lexicon, std::string_view key)
 {
-    const auto found = lexicon.root_rows.find(key);
-    return found == lexicon.root_rows.end() ? std::int64_t {-1} : std::int64_t {found->second};
+    return lexicon.root_rows.find(key);
 }
 
 std::int64_t find_affix(const word_lexicon &lexicon, std::string_view key)
 {
-    const auto found = lexicon.affix_rows.find(key);
-    return found == lexicon.affix_rows.end() ? std::int64_t {-1} : std::int64_t {found->second};
+    return lexicon.affix_rows.find(key);
 }
 
 void append_gloss(std::string &out, const parsed_word &word, const word_lexicon &lexicon, gloss_style style)
@@ -701,7 +746,7 @@ void describe_slots(const parsed_word &word, const word_lexicon &lexicon, std::v
         }
         {
             slot_line &l = line(lines, used, "Cr (slot III)", word.text(f.cr));
-            both(l.values, root_types[f.root_type]);
+            l.values.assign(root_types[f.root_type].name);
             if (f.root_type == 2) {
                 l.values += ": ";
                 referents_text(l.values, f.root_referents, gloss_style::brief);
@@ -822,13 +867,23 @@ void describe_slots(const parsed_word &word, const word_lexicon &lexicon, std::v
         for (int k = 0; k < 3 && m.vn[k] != none; ++k) {
             std::string abbreviation;
             vn_value(abbreviation, m.vn_kind[k], m.vn[k], gloss_style::brief);
-            line(lines, used, k == 0 ? "Vn" : "Vn (later)", "").values = abbreviation;
+            std::string full;
+            vn_value(full, m.vn_kind[k], m.vn[k], gloss_style::full);
+            for (char &c : full)
+                if (c == '_')
+                    c = ' ';
+            const bool written_last = m.vn_letters[k].length == 0;
+            slot_line &vn = line(lines, used, k == 0 ? "Vn" : "Vn (later)",
+                word.text(written_last ? m.last : m.vn_letters[k]));
+            both(vn.values, {abbreviation, full});
+            if (k == 0 && m.cn_letters.length > 0) {
+                slot_line &l = line(lines, used, "Cn", word.text(m.cn_letters));
+                both(l.values, moods[m.cn]);
+                both(l.values, case_scopes[m.cn]);
+            }
         }
-        slot_line &l = line(lines, used, "Cn", "");
-        both(l.values, moods[m.cn]);
-        both(l.values, case_scopes[m.cn]);
         if (m.scope != none)
-            both(line(lines, used, "Vh", "").values, modular_scopes[m.scope]);
+            both(line(lines, used, "Vh", word.text(m.last)).values, modular_scopes[m.scope]);
         break;
     }
     default: {
@@ -837,6 +892,8 @@ void describe_slots(const parsed_word &word, const word_lexicon &lexicon, std::v
         break;
     }
     }
+    if (!word.note.empty())
+        line(lines, used, "note", "").values.assign(word.note);
     lines.resize(used);
 }
 

@@ -10,26 +10,24 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace lexicon::words {
 
-struct key_hash
+/// Rows by their normalised key, in one flat open-addressed table: a lookup is a hash, a probe or two
+/// in one array and a compare, with no node to chase.
+struct key_rows
 {
-    using is_transparent = void;
+    std::string keys; ///< every key, back to back
+    std::vector<std::uint32_t> key_ends; ///< where entry i's key ends in keys
+    std::vector<std::uint32_t> rows; ///< entry i's row
+    std::vector<std::uint32_t> slots; ///< entry index + 1, or 0 where free; a power of two long
 
-    std::size_t operator()(std::string_view text) const
-    {
-        // Keys are a few bytes long: a multiply-and-fold over them beats a general string hash.
-        std::uint64_t h = 0x9E3779B97F4A7C15u ^ text.size();
-        for (const char c : text)
-            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
-        return static_cast<std::size_t>(h ^ (h >> 29));
-    }
+    /// Adds key for row unless the key is there already (the first row of a form wins).
+    void add(std::string_view key, std::uint32_t row);
+    /// The row of key, or -1.
+    std::int64_t find(std::string_view key) const;
 };
-
-using key_rows = std::unordered_map<std::string, std::uint32_t, key_hash, std::equal_to<>>;
 
 /// The loaded roots and affixes as the glosser reads them: the columns it needs, found by name, and
 /// each row by its normalised form (ithkuil_key). The tables must outlive it.

@@ -321,13 +321,17 @@ namespace {
             r.out.stress = nuclei <= 1 ? stress::monosyllabic : stress::penultimate;
         } else {
             const int from_end = nuclei - accented_nucleus;
-            if (nuclei == 1)
+            // Both marks are read, and said to be needless: a stricter reading refuses them.
+            if (nuclei == 1) {
                 r.out.stress = stress::monosyllabic;
-            else if (from_end == 1)
+                r.out.note = "the accent is needless on a word of one syllable";
+            } else if (from_end == 1) {
                 r.out.stress = stress::ultimate;
-            else if (from_end == 2)
+            } else if (from_end == 2) {
                 r.out.stress = stress::penultimate;
-            else if (from_end == 3)
+                r.out.note =
+                    "the accent marks the default (penultimate) stress, which is written without one";
+            } else if (from_end == 3)
                 r.out.stress = stress::antepenultimate;
             else
                 return r.fail("the stress is marked four or more syllables from the end");
@@ -626,7 +630,8 @@ namespace {
         const std::size_t n = g.size();
         std::size_t i = 0;
         int shortcut = 0;
-        if (!g[0].vowel) {
+        const char lead = out.letters[g[0].text.begin];
+        if (!g[0].vowel && (lead == 'w' || lead == 'y' || lead == 'h')) {
             for (const cc_form &cc : cc_forms)
                 if (cc.letters == r.text(0)) {
                     f.cc = g[0].text;
@@ -1163,13 +1168,17 @@ namespace {
                                               : non_aspect(g[i], m.vn_kind[values], m.vn[values]);
             if (!read || g[i].glottal)
                 return r.fail_with("\"", r.text(i), "\" before ", r.text(i + 1), " is no Vn form");
-            if (first_pair)
+            m.vn_letters[values] = g[i].text;
+            if (first_pair) {
                 m.cn = u8(cn.value);
+                m.cn_letters = g[i + 1].text;
+            }
             first_pair = false;
             ++values;
             i += 2;
         }
         const group &last = g[i];
+        m.last = last.text;
         if (last.glottal)
             return r.fail_with("\"", r.text(last), "\": a modular adjunct has no glottal stop");
         if (values == 0) {
@@ -1392,6 +1401,7 @@ void parse_word(std::string_view word, parsed_word &out)
     out.affix_count = 0;
     out.sentence_start = false;
     out.carrier = false;
+    out.note = {};
     out.kind = word_kind::formative;
     out.stress = stress::penultimate;
     reader r {out, groups};

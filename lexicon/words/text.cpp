@@ -164,12 +164,24 @@ std::size_t read_text(std::string_view text, std::vector<text_word> &cuts, std::
             word.error.clear();
             word.affix_count = 0;
             word.carrier = false;
+            word.note = {};
             word.kind = word_kind::foreign_text;
             foreign_next = false;
             continue;
         }
         parse_word(written, word);
         foreign_next = word.ok() && word.carrier && !cuts[k].in_chain;
+    }
+    // A concatenated formative written apart needs the formative it joins next: read, with a note.
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+        parsed_word &word = words[k];
+        if (cuts[k].in_chain || !word.ok() || word.kind != word_kind::formative
+            || word.formative.concatenation == 0)
+            continue;
+        const bool parent_next =
+            k + 1 < cuts.size() && words[k + 1].ok() && words[k + 1].kind == word_kind::formative;
+        if (!parent_next && word.note.empty())
+            word.note = "a concatenated formative, with no formative after it to join";
     }
     // Every member of a hyphenated chain but the last is a concatenated formative; the last is not.
     for (std::size_t k = 0; k < cuts.size(); ++k) {

@@ -146,6 +146,9 @@ struct modular_slots
     std::uint8_t cn = 0;
     std::uint8_t scope = none; ///< CASE/MOOD+ILL/VAL CASE/MOOD FORMATIVE ADJACENT
     span glide;
+    std::array<span, 3> vn_letters {}; ///< the vowels of the VnCn pairs
+    span cn_letters; ///< the first pair's Cn
+    span last; ///< the final vowel: a Vn, an aspect or the scope
 };
 
 inline constexpr std::size_t max_affixes = 16;
@@ -159,6 +162,7 @@ struct parsed_word
     std::string written; ///< the word as given
     std::string letters; ///< its normalised letters, stress kept; every span points in here
     std::string error; ///< "word: why", empty when the word was read
+    std::string_view note; ///< a remark on a word that was read (a needless accent), or empty
     word_kind kind = word_kind::formative;
     words::stress stress = stress::penultimate;
     bool sentence_start = false; ///< a sentence-start prefix was written (and is not part of the slots)

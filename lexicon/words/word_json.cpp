@@ -17,12 +17,10 @@ namespace {
 
         void key(std::string_view name)
         {
-            if (!first)
-                out += ',';
+            out.append(first ? "\"" : ",\"", first ? 1 : 2);
             first = false;
-            out += '"';
-            out += name;
-            out += "\":";
+            out.append(name);
+            out.append("\":", 2);
         }
 
         void text(std::string_view name, std::string_view value)
@@ -252,31 +250,36 @@ void append_json_string(std::string &out, std::string_view text)
 {
     static constexpr char hex[] = "0123456789abcdef";
     out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            switch (c) {
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                out += "\\u00";
-                out += hex[byte >> 4];
-                out += hex[byte & 0xF];
-            }
-        } else {
-            out += c;
+    std::size_t run = 0; // the start of the bytes that need no escape, appended at once
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\' && byte != 0x7F)
+            continue;
+        out.append(text.substr(run, i - run));
+        run = i + 1;
+        switch (byte) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default: {
+            const char escape[] = {'\\', 'u', '0', '0', hex[byte >> 4], hex[byte & 0xF]};
+            out.append(escape, sizeof escape);
+        }
         }
     }
+    out.append(text.substr(run));
     out += '"';
 }
 
@@ -357,6 +360,8 @@ void append_json(std::string &out, const parsed_word &word, std::string_view glo
     }
     if (!gloss.empty())
         w.text("gloss", gloss);
+    if (!word.note.empty())
+        w.text("note", word.note);
     out += '}';
 }
 

@@ -14,7 +14,7 @@ void append_json_string(std::string &out, std::string_view text);
 
 /// Appends the word's JSON object, one line without its line feed: {"word", "kind", "slots"} with every
 /// key of its kind in order (defaults written, what does not apply null), or {"word", "error"}; a
-/// "gloss" key after them where gloss is not empty.
+/// "gloss" key after them where gloss is not empty, and a "note" where the word has one.
 ///
 /// | word   | appended                                                                       |
 /// |--------|--------------------------------------------------------------------------------|

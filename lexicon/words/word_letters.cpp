@@ -206,8 +206,33 @@ vowel_place find_vowel(std::string_view form)
     return {static_cast<std::uint8_t>(found->second / 16), static_cast<std::uint8_t>(found->second % 16)};
 }
 
+namespace {
+
+    // Every geminated form doubles a letter or ends as rule 7 ends it (bbḑ, vvm, ňňl …, whose last three or
+    // four bytes double a letter too, but for vmm): most consonant groups are no geminated Ca at a glance.
+    bool may_be_geminated(std::string_view form)
+    {
+        for (std::size_t i = 0; i + 1 < form.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(form[i]);
+            if (byte < 0x80) {
+                if (form[i] == form[i + 1])
+                    return true;
+                continue;
+            }
+            if ((byte & 0xE0) == 0xC0 && i + 3 < form.size() && form.compare(i, 2, form, i + 2, 2) == 0)
+                return true;
+            if ((byte & 0xF0) == 0xE0 && i + 5 < form.size() && form.compare(i, 3, form, i + 3, 3) == 0)
+                return true;
+        }
+        return false;
+    }
+
+} // namespace
+
 int find_ca(std::string_view form, bool geminated)
 {
+    if (geminated && !may_be_geminated(form))
+        return -1;
     const ca_tables &tables = the_ca_tables();
     const form_map &map = geminated ? tables.geminated_index : tables.plain_index;
     const auto found = map.find(form);

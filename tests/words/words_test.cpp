@@ -6,6 +6,7 @@
 #include "lexicon/words/word.h"
 #include "lexicon/words/word_json.h"
 #include "lexicon/words/word_letters.h"
+#include "tests/support/table_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -369,6 +370,21 @@ TEST(glosses, read_a_numeral_as_a_root_or_an_affix)
     EXPECT_EQ(gloss_of(word), "S1-“adult human”-12/1₁");
 }
 
+TEST(glosses, read_a_needless_accent_and_say_so)
+{
+    parsed_word word;
+    parse_word("lála", word);
+    ASSERT_TRUE(word.ok());
+    EXPECT_EQ(json_of(word)["note"],
+        "the accent marks the default (penultimate) stress, which is written without one");
+    parse_word("lál", word);
+    ASSERT_TRUE(word.ok());
+    EXPECT_EQ(word.note, "the accent is needless on a word of one syllable");
+    parse_word("lala", word);
+    EXPECT_TRUE(word.note.empty());
+    EXPECT_FALSE(json_of(word).contains("note"));
+}
+
 TEST(glosses, full_names_every_category)
 {
     parsed_word word;
@@ -421,6 +437,13 @@ TEST(glosses, describe_each_slot_with_its_lexicon_entry)
     EXPECT_EQ(lines[5].entry_meaning, "Deictic Demonstratives");
     EXPECT_EQ(lines[6].values, "THM thematic");
     EXPECT_EQ(lines[2].values, "STA static, BSC basic, EXS existential");
+
+    parse_word("ihná", word);
+    describe_slots(word, the_fixture().lexicon, lines);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].letters + "|" + lines[0].values, "i|RCP reciprocal");
+    EXPECT_EQ(lines[1].letters + "|" + lines[1].values, "hn|COU counterfactive, CCP precedent");
+    EXPECT_EQ(lines[2].letters, "á");
 }
 
 TEST(lexicon_columns, are_found_by_name_in_any_case)
@@ -440,6 +463,22 @@ TEST(lexicon_columns, are_found_by_name_in_any_case)
     EXPECT_EQ(lexicon.affix_abbreviation, 0u);
     EXPECT_EQ(lexicon.degree[3], 2u);
     EXPECT_EQ(lexicon.degree[1], word_lexicon::npos) << "degree 10 is no degree";
+}
+
+TEST(lexicon_columns, find_each_form_by_its_key_and_the_first_row_of_a_form)
+{
+    const lexicon_table roots = test_support::table_from_cells({"Root", "Stem 1 Gloss"},
+        {{"-L-", "first"}, {"-l-", "second"}, {"-LḐ-", "tree"}, {"", "no form"}, {"-ŁD-", "folded"}});
+    const lexicon_table affixes =
+        test_support::table_from_cells({"Affix", "Degree 1 Gloss"}, {{"-żk", "valence"}});
+    const word_lexicon lexicon = index_lexicon(roots, affixes);
+    EXPECT_EQ(find_root(lexicon, "l"), 0);
+    EXPECT_EQ(find_root(lexicon, "lḑ"), 2);
+    EXPECT_EQ(find_root(lexicon, "ļd"), 4);
+    EXPECT_EQ(find_root(lexicon, ""), -1);
+    EXPECT_EQ(find_root(lexicon, "ẓk"), -1);
+    EXPECT_EQ(find_affix(lexicon, "ẓk"), 0);
+    EXPECT_EQ(find_affix(lexicon, "żk"), -1) << "keys are looked up as the parser spells them";
 }
 
 // Every key of the written word's kind, in the order the JSON lists them.
@@ -551,6 +590,12 @@ TEST(texts, read_carriers_chains_and_the_sentence_prefix)
     std::string json;
     append_json(json, words[1], "");
     EXPECT_EQ(json, R"({"word":"Tom","kind":"foreign text"})");
+
+    EXPECT_TRUE(words[5].note.empty()) << "a chain's member has its parent";
+    read_text("halalo lada. halalo", cuts, words);
+    EXPECT_TRUE(words[0].note.empty()) << "the next word is its parent";
+    EXPECT_EQ(words[2].note, "a concatenated formative, with no formative after it to join");
+    EXPECT_TRUE(words[2].ok());
 
     read_text("çëlada çwia", cuts, words);
     EXPECT_EQ(gloss_of(words[0]), "S1-“adult human”-PRX");
