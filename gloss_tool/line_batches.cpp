@@ -21,16 +21,40 @@ namespace {
         }
     }
 
+    // Glosses the batch's pieces that no other member has taken, each into its own output.
+    void take_pieces(glosser_team &team, glosser &member)
+    {
+        for (std::size_t i; (i = team.next_piece.fetch_add(1)) < team.pieces.size();) {
+            team.outputs[i].clear();
+            gloss_each(member, team.pieces[i], team.outputs[i]);
+        }
+    }
+
+    // A helper's thread: a share of each batch, until the team ends.
+    void help(glosser_team &team, glosser &member, std::stop_token stop)
+    {
+        std::uint64_t done = 0;
+        for (;;) {
+            {
+                std::unique_lock lock(team.mutex);
+                if (!team.batch_ready.wait(lock, stop, [&] {
+                        return team.batch != done;
+                    }))
+                    return;
+                done = team.batch;
+            }
+            take_pieces(team, member);
+            const std::lock_guard lock(team.mutex);
+            if (--team.helpers_busy == 0)
+                team.batch_done.notify_one();
+        }
+    }
+
 } // namespace
 
-glosser_team make_team(const glosser &g, std::size_t helpers)
+void prepare_team(glosser_team &team, const glosser &g, std::size_t helpers)
 {
-    glosser_team team;
-    team.members.push_back(g);
-    for (std::size_t i = 0; i < helpers; ++i)
-        team.members.push_back(g);
-    team.outputs.resize(team.members.size());
-    return team;
+    team.members.assign(helpers + 1, g);
 }
 
 bool gloss_lines(glosser_team &team, std::string_view lines, std::string &out)
@@ -54,22 +78,25 @@ bool gloss_lines(glosser_team &team, std::string_view lines, std::string &out)
     }
     if (team.outputs.size() < pieces.size())
         team.outputs.resize(pieces.size());
-    std::atomic<std::size_t> next {0};
-    const auto work = [&](glosser &member) {
-        for (std::size_t i; (i = next.fetch_add(1)) < pieces.size();) {
-            team.outputs[i].clear();
-            gloss_each(member, pieces[i], team.outputs[i]);
-        }
-    };
-    std::vector<std::thread> threads;
-    const std::size_t helpers = std::min(parts, pieces.size()) - 1;
-    for (std::size_t i = 1; i <= helpers; ++i)
-        threads.emplace_back([&work, &team, i] {
-            work(team.members[i]);
+    team.next_piece = 0;
+    if (team.helpers.empty())
+        for (std::size_t i = 1; i < parts; ++i)
+            team.helpers.emplace_back([&team, i](std::stop_token stop) {
+                help(team, team.members[i], stop);
+            });
+    {
+        const std::lock_guard lock(team.mutex);
+        team.helpers_busy = team.helpers.size();
+        ++team.batch;
+    }
+    team.batch_ready.notify_all();
+    take_pieces(team, first);
+    {
+        std::unique_lock lock(team.mutex);
+        team.batch_done.wait(lock, [&team] {
+            return team.helpers_busy == 0;
         });
-    work(first);
-    for (std::thread &thread : threads)
-        thread.join();
+    }
     for (std::size_t i = 0; i < pieces.size(); ++i)
         out += team.outputs[i];
     bool some_unread = false;

@@ -107,7 +107,8 @@ int run(const std::vector<std::string> &arguments)
     // A large block's lines are glossed on several threads, the words of each line apart from the
     // others' as they are.
     const std::size_t cores = std::thread::hardware_concurrency();
-    glosser_team team = make_team(g, std::clamp<std::size_t>(cores, 1, 8) - 1);
+    glosser_team team;
+    prepare_team(team, g, std::clamp<std::size_t>(cores, 1, 8) - 1);
     std::string lines;
     bool written = true;
     bool some_unread = false;
