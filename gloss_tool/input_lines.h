@@ -11,7 +11,7 @@
 namespace gloss_tool {
 
 /// The bytes read at once, and the longest stretch of a line held: a longer line is handed on in parts.
-inline constexpr std::size_t input_block = 64 * 1024;
+inline constexpr std::size_t input_block = 128 * 1024;
 inline constexpr std::size_t longest_line = 1024 * 1024;
 
 /// The part of a line too long to hold that can be handed on now: up to its last space or tab, else
@@ -33,9 +33,10 @@ bool read_lines(int fd, line_handler &&each_line, block_handler &&after_block)
 {
     std::string held;
     held.reserve(input_block);
-    char block[input_block];
+    std::string buffer(input_block, '\0');
+    char *block = buffer.data();
     for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
+        const ssize_t got = ::read(fd, block, input_block);
         if (got < 0) {
             if (errno == EINTR)
                 continue;

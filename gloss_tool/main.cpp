@@ -2,18 +2,21 @@
 // SPDX-License-Identifier: MIT
 #include "gloss_tool/arguments.h"
 #include "gloss_tool/input_lines.h"
+#include "gloss_tool/line_batches.h"
 #include "gloss_tool/word_output.h"
 #include "lexicon/reading/load.h"
 #include "lexicon/words/gloss.h"
 #include "search_tool/lexicon_folder.h"
 #include "search_tool/output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace gloss_tool;
@@ -36,25 +39,6 @@ int fail(const std::string &line, bool with_usage = false)
 int cannot_write()
 {
     return fail(std::string("cannot write the output: ") + std::strerror(errno));
-}
-
-std::string folder_list(const std::vector<std::filesystem::path> &folders)
-{
-    std::string list;
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        if (i > 0)
-            list += i + 1 == folders.size() ? " or " : ", ";
-        list += folders[i].string();
-    }
-    return list;
-}
-
-// The file the load found missing: roots.csv is read first, so it is the one named when both are.
-std::string missing_file(const std::filesystem::path &folder)
-{
-    std::error_code error;
-    return std::filesystem::exists(folder / lexicon::roots_file_name, error) ? lexicon::affixes_file_name
-                                                                             : lexicon::roots_file_name;
 }
 
 // Writes text, through the pager where it is longer than the terminal's screen.
@@ -84,13 +68,18 @@ int run(const std::vector<std::string> &arguments)
     const search_tool::folder_choice choice =
         search_tool::choose_lexicon_folder(request.lexicon_folder, search_tool::this_process_places());
     if (!choice.folder)
-        return fail("no lexicon found: no " + std::string(lexicon::roots_file_name) + " in "
-            + folder_list(choice.tried));
+        return fail(search_tool::no_lexicon_line(choice));
+    // The parser builds its tables on first use, meanwhile the lexicon loads.
+    std::thread warm_up([] {
+        lexicon::words::parsed_word word;
+        lexicon::words::parse_word("malëuţřait", word);
+    });
     // The glosser looks cells up by row and never searches them: nothing is lowercased.
     lexicon::load_result loaded = lexicon::load_lexicon(*choice.folder, false);
+    warm_up.join();
     if (!loaded.tables) {
         if (loaded.failure.missing_file)
-            return fail("no " + missing_file(*choice.folder) + " in " + choice.folder->string());
+            return fail(search_tool::missing_file_line(*choice.folder));
         return fail(loaded.failure.message);
     }
     const lexicon::words::word_lexicon lexicon =
@@ -115,13 +104,23 @@ int run(const std::vector<std::string> &arguments)
     }
     // The standard input is answered as it arrives, a block read at a time (a line, where lines come
     // one by one through a pipe), and never held whole, nor paged.
+    // A large block's lines are glossed on several threads, the words of each line apart from the
+    // others' as they are.
+    const std::size_t cores = std::thread::hardware_concurrency();
+    glosser_team team;
+    prepare_team(team, g, std::clamp<std::size_t>(cores, 1, 8) - 1);
+    std::string lines;
     bool written = true;
+    bool some_unread = false;
     const bool read = read_lines(
         STDIN_FILENO,
         [&](std::string_view line) {
-            gloss_text(g, line, out);
+            lines.append(line);
+            lines += '\n';
         },
         [&] {
+            some_unread = gloss_lines(team, lines, out) || some_unread;
+            lines.clear();
             written = out.empty() || search_tool::write_output(out, std::nullopt);
             out.clear();
             return written;
@@ -130,7 +129,7 @@ int run(const std::vector<std::string> &arguments)
         return cannot_write();
     if (!read)
         return fail(std::string("cannot read the standard input: ") + std::strerror(errno));
-    return g.some_unread ? unread_status : read_status;
+    return some_unread ? unread_status : read_status;
 }
 
 } // namespace

@@ -45,9 +45,8 @@ namespace {
     std::string_view reason_of(const words::parsed_word &word)
     {
         std::string_view reason = word.error;
-        const std::string prefix = word.written + ": ";
-        if (reason.starts_with(prefix))
-            reason.remove_prefix(prefix.size());
+        if (reason.starts_with(word.written) && reason.substr(word.written.size()).starts_with(": "))
+            reason.remove_prefix(word.written.size() + 2);
         return reason;
     }
 

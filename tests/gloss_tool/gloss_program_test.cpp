@@ -69,8 +69,12 @@ void plain_environment(const fs::path &data)
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
 }
 
-// Runs command in folder with input as its standard input and the outputs in files.
-run_result run(const texts &command, const std::string &input = {}, const fs::path &folder = fixture)
+using environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Runs command in folder with input as its standard input and the outputs in files, the environment
+// plain_environment's, then changes.
+run_result run(const texts &command, const std::string &input = {}, const fs::path &folder = fixture,
+    const environment &changes = {})
 {
     const scratch_folder outputs;
     const fs::path in = outputs.path / "in";
@@ -81,6 +85,12 @@ run_result run(const texts &command, const std::string &input = {}, const fs::pa
     const pid_t child = ::fork();
     if (child == 0) {
         plain_environment(data);
+        for (const auto &[name, value] : changes) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
         const int in_fd = ::open(in.c_str(), O_RDONLY);
         const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -128,13 +138,14 @@ std::string shell_words(const texts &words)
 
 // The program on a pseudo-terminal of this many columns and rows, made by script(1); the terminal's
 // CR LF line ends are given back as LF.
-run_result on_terminal(const texts &arguments, int columns = 80, int rows = 200)
+run_result on_terminal(
+    const texts &arguments, int columns = 80, int rows = 200, const environment &changes = {})
 {
     texts command {program, "--lexicon", fixture};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const std::string inner = "stty cols " + std::to_string(columns) + " rows " + std::to_string(rows)
         + "; exec " + shell_words(command);
-    run_result result = run({"script", "-q", "-e", "-c", inner, "/dev/null"});
+    run_result result = run({"script", "-q", "-e", "-c", inner, "/dev/null"}, "", fixture, changes);
     for (std::size_t at; (at = result.out.find("\r\n")) != std::string::npos;)
         result.out.replace(at, 2, "\n");
     return result;
@@ -219,6 +230,27 @@ TEST(statuses, an_error_is_status_2_with_one_line)
     const run_result help = gloss({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(help.out.starts_with("usage: ithkuil-lookup-gloss [OPTIONS] [TEXT...]\n")) << help.out;
+}
+
+TEST(statuses, the_lexicon_is_found_by_the_search_programs_rule)
+{
+    const scratch_folder scratch;
+    const fs::path home = scratch.folder("home");
+    const fs::path work = scratch.folder("work");
+    fs::create_directories(home / ".local/share/ithkuil-lookup");
+    for (const char *file : {"roots.csv", "affixes_standard.csv"})
+        fs::copy_file(fixture + "/" + file, home / ".local/share/ithkuil-lookup" / file);
+    const texts command {program, "--format", "gloss", "lada"};
+    // An absolute XDG_DATA_HOME is the user's data folder; a relative one is ignored for HOME's.
+    const run_result by_xdg = run(command, "", work, {{"XDG_DATA_HOME", (home / ".local/share").string()}});
+    EXPECT_EQ(by_xdg.out, "lada\tS1-“adult human”-PRX\n") << by_xdg.err;
+    const run_result by_home =
+        run(command, "", work, {{"XDG_DATA_HOME", "relative/data"}, {"HOME", home.string()}});
+    EXPECT_EQ(by_home.out, "lada\tS1-“adult human”-PRX\n") << by_home.err;
+    const run_result neither =
+        run(command, "", work, {{"XDG_DATA_HOME", "relative/data"}, {"HOME", std::nullopt}});
+    EXPECT_EQ(neither.status, 2);
+    EXPECT_TRUE(neither.err.starts_with("ithkuil-lookup-gloss: no lexicon found")) << neither.err;
 }
 
 // The formats
@@ -407,6 +439,30 @@ TEST(standard_input, reads_a_line_longer_than_it_holds_in_parts_cut_at_white_spa
         ASSERT_TRUE(lines[i].starts_with(i % 2 == 0 ? "lada\t" : "alḑ\t")) << i << ": " << lines[i];
 }
 
+TEST(standard_input, glosses_a_large_input_as_its_lines_one_by_one_in_order)
+{
+    // Large enough for the lines to be glossed on several threads: the same lines, the same order.
+    const texts samples {"lada", "wezvwïmpa", "Lada, kšala.", "halalo-lada", "hla Tom", "lowes ihna hai",
+        "o’", "alḑ malëuţřait", "lalla"};
+    for (const char *format : {"gloss", "json"}) {
+        std::string input;
+        std::string expected;
+        for (std::size_t round = 0; round < 2000; ++round)
+            for (const std::string &text : samples) {
+                input += text + "\n";
+                if (round == 0)
+                    expected += gloss({"--format", format, text}).out;
+            }
+        std::string repeated;
+        for (std::size_t round = 0; round < 2000; ++round)
+            repeated += expected;
+        const run_result result = gloss({"--format", format}, input);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_TRUE(result.out == repeated)
+            << format << ": the output differs from the lines glossed one by one";
+    }
+}
+
 // The terminal
 
 TEST(terminal, gets_no_control_character_of_the_input_raw)
@@ -453,6 +509,18 @@ TEST(terminal, shows_the_word_and_the_roots_meaning_in_bold_wrapped_to_its_width
     const std::vector<std::string> plain_lines = lines_of(plain.out);
     ASSERT_GE(plain_lines.size(), 2u);
     EXPECT_TRUE(plain_lines[1].starts_with("      ")) << plain_lines[1];
+}
+
+TEST(terminal, pages_output_longer_than_the_screen)
+{
+    // The pager marks each line it shows; output that fits the screen is written directly.
+    const environment pager {{"PAGER", "sed 's/^/|/'"}};
+    const run_result long_output = on_terminal({"--color", "never", "lada", "alḑ"}, 80, 6, pager);
+    EXPECT_EQ(long_output.status, 0);
+    for (const std::string &line : lines_of(long_output.out))
+        EXPECT_TRUE(line.starts_with("|")) << line;
+    const run_result short_output = on_terminal({"--format", "gloss", "lada"}, 80, 6, pager);
+    EXPECT_EQ(short_output.out, "lada\tS1-“adult human”-PRX\n");
 }
 
 } // namespace
