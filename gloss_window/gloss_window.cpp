@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace gloss_window {
 
@@ -160,15 +161,17 @@ void gloss_window::text_changed()
 {
     const QByteArray text = text_field->toPlainText().toUtf8();
     const int before = words_view->currentIndex().row();
-    const text_row *selected = before >= 0 && static_cast<std::size_t>(before) < words->glosses().rows.size()
-        ? &words->glosses().rows[static_cast<std::size_t>(before)]
-        : nullptr;
-    const glossed_word *was = selected ? selected->glossed : nullptr;
+    std::optional<text_row> selected;
+    if (before >= 0 && static_cast<std::size_t>(before) < words->glosses().rows.size())
+        selected = words->glosses().rows[static_cast<std::size_t>(before)];
     words->set_text(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    // The slots follow the selected word when it stays; the view moves the selection with its row.
+    // The slots follow the selected word when it stays as it was; the view moves the selection with
+    // its row.
     const int after = words_view->currentIndex().row();
-    const text_row *now = after >= 0 ? &words->glosses().rows[static_cast<std::size_t>(after)] : nullptr;
-    if ((now ? now->glossed : nullptr) != was || (now == nullptr) != (selected == nullptr))
+    std::optional<text_row> now;
+    if (after >= 0 && static_cast<std::size_t>(after) < words->glosses().rows.size())
+        now = words->glosses().rows[static_cast<std::size_t>(after)];
+    if (selected != now)
         word_selected();
 }
 

@@ -153,6 +153,21 @@ row_change update_text(text_glosses &g, std::string_view text)
                 "the last word of a chain joined by hyphens is a formative that is not concatenated";
     }
 
+    // A concatenated formative written apart needs the formative it joins next, so a word's remark
+    // depends on the word after it: the last word kept is looked at again with the words after it.
+    for (std::size_t k = kept > 0 ? kept - 1 : 0; k < rows.size(); ++k) {
+        text_row &row = rows[k];
+        row.context_note = {};
+        if (row.in_chain || !row.ok() || row.glossed->word.kind != words::word_kind::formative
+            || row.glossed->word.formative.concatenation == 0 || !row.glossed->word.note.empty())
+            continue;
+        const bool parent_next = k + 1 < rows.size() && rows[k + 1].glossed != nullptr
+            && rows[k + 1].glossed->word.ok()
+            && rows[k + 1].glossed->word.kind == words::word_kind::formative;
+        if (!parent_next)
+            row.context_note = "a concatenated formative, with no formative after it to join";
+    }
+
     row_change change;
     const std::size_t common = std::min(g.rows.size(), rows.size());
     while (change.first < common && g.rows[change.first] == rows[change.first])

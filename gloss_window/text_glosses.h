@@ -18,6 +18,21 @@
 // once and kept by its text, so that an edit re-reads only the words it changed.
 namespace gloss_window {
 
+/// The cache's hash: words are a few bytes long, and a multiply-and-fold over them beats a general
+/// string hash.
+struct word_hash
+{
+    using is_transparent = void;
+
+    std::size_t operator()(std::string_view text) const
+    {
+        std::uint64_t h = 0x9E3779B97F4A7C15u ^ text.size();
+        for (const char c : text)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
 /// One word read and glossed, as kept in the cache.
 struct glossed_word
 {
@@ -37,6 +52,9 @@ struct text_row
     const glossed_word *glossed = nullptr; ///< in the cache; the foreign text after a carrier has none
     std::string chain_error; ///< the chain rule's reason, when this member breaks it
     std::string foreign_text; ///< the word after a carrier, never read
+    /// A remark that the words around it call for (a concatenated formative with no formative after
+    /// it to join), or empty; the word's own remark, if any, is in its parse.
+    std::string_view context_note;
 
     bool foreign() const { return glossed == nullptr; }
 
@@ -45,7 +63,7 @@ struct text_row
     bool operator==(const text_row &other) const
     {
         return glossed == other.glossed && chain_error == other.chain_error
-            && foreign_text == other.foreign_text;
+            && foreign_text == other.foreign_text && context_note == other.context_note;
     }
 };
 
@@ -63,8 +81,7 @@ struct text_glosses
     const lexicon::words::word_lexicon *lexicon = nullptr;
     std::string text; ///< the text as last given, UTF-8
     std::vector<text_row> rows;
-    std::unordered_map<std::string, std::unique_ptr<glossed_word>, lexicon::words::key_hash, std::equal_to<>>
-        cache;
+    std::unordered_map<std::string, std::unique_ptr<glossed_word>, word_hash, std::equal_to<>> cache;
     std::size_t words_read = 0; ///< words read and glossed since the start (the cache's misses)
     std::vector<text_row> previous_rows; ///< the rows before the last update, until the next one
     std::vector<lexicon::words::text_word> cuts; ///< scratch

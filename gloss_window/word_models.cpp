@@ -172,6 +172,12 @@ void slots_model::show_word(const text_row *row, const lexicon::words::word_lexi
     if (row != nullptr && row->ok() && lexicon != nullptr) {
         lexicon::words::describe_slots(row->glossed->word, *lexicon, scratch);
         shown = scratch;
+        if (!row->context_note.empty()) {
+            lexicon::words::slot_line note;
+            note.slot = "note";
+            note.values.assign(row->context_note);
+            shown.push_back(std::move(note));
+        }
     }
     endResetModel();
 }

@@ -228,6 +228,17 @@ void gloss_window_test::selecting_a_word_shows_its_slots_with_their_entries()
     QCOMPARE(words->model()->rowCount(), 3);
     QCOMPARE(words->currentIndex().row(), 2);
     QVERIFY(cell(slot_view, 1, 3).startsWith(QStringLiteral("-L-")));
+    // A concatenated formative with nothing after it to join says so among its slots, until a
+    // formative follows it.
+    text->clear();
+    type_text(text, QStringLiteral("hlala"));
+    words->setCurrentIndex(words->model()->index(0, 0));
+    const int last = slot_view->model()->rowCount() - 1;
+    QCOMPARE(cell(slot_view, last, 0), QStringLiteral("note"));
+    QVERIFY(cell(slot_view, last, 2).contains(QStringLiteral("no formative after it")));
+    type_text(text, QStringLiteral(" lada"));
+    QCOMPARE(words->currentIndex().row(), 0);
+    QVERIFY(cell(slot_view, slot_view->model()->rowCount() - 1, 0) != QStringLiteral("note"));
 }
 
 void gloss_window_test::a_double_click_on_a_slot_opens_its_entry_with_the_gloss_marked()

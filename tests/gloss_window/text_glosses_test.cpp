@@ -55,14 +55,12 @@ TEST_F(gloss_text, an_edit_replaces_only_the_rows_of_the_words_it_changed)
 
     // read: the words read for the new text (the cache's misses).
     const std::vector<edit> edits {
-        {"", "lada", 0, 0, 1, 1},
-        {"lada", "lada kšala", 1, 0, 1, 1},
-        {"lada kšala", "lada kšal", 1, 1, 1, 1},
+        {"", "lada", 0, 0, 1, 1}, {"lada", "lada kšala", 1, 0, 1, 1}, {"lada kšala", "lada kšal", 1, 1, 1, 1},
         {"lada kšala", " lada  kšala", 2, 0, 0, 0}, // moved, not changed
         {"lada kšala", "kšala lada", 0, 2, 2, 0}, // both words known already
-        {"lada lada lada", "lada ladä lada", 1, 1, 1, 1},
-        {"lada. Kšala", "lada", 1, 1, 0, 0},
+        {"lada lada lada", "lada ladä lada", 1, 1, 1, 1}, {"lada. Kšala", "lada", 1, 1, 0, 0},
         {"lada", "", 0, 1, 0, 0},
+        {"hlala", "hlala lada", 0, 1, 2, 1}, // the first word loses its remark: its row changes too
     };
     for (const edit &e : edits) {
         SCOPED_TRACE(e.before + " -> " + e.after);
@@ -77,11 +75,11 @@ TEST_F(gloss_text, an_edit_replaces_only_the_rows_of_the_words_it_changed)
     }
 }
 
-TEST_F(gloss_text, an_edit_reads_the_text_as_reading_it_afresh_does)
+TEST_F(gloss_text, an_edit_reads_the_text_as_the_words_library_reads_it)
 {
-    // The edit keeps the words before it and cuts the text again from the space before it: the words
-    // on either side of that space must come out as a fresh read gives them, a carrier's foreign word,
-    // a chain, a quote and the lines among them.
+    // The edit keeps the words before it and cuts the text again from the space before it: every word
+    // must come out as the library's own reading of the whole text gives it, with a carrier's foreign
+    // word, a chain, a quote, a concatenated formative's remark and the lines among them.
     struct edit
     {
         std::string before;
@@ -94,6 +92,8 @@ TEST_F(gloss_text, an_edit_reads_the_text_as_reading_it_afresh_does)
         {"sala Xyzzy lada", "sala Xyzzz lada"},
         {"hlala-lad", "hlala-lada"}, // a chain
         {"lada hlala-lad", "lada hlala-ladal"},
+        {"hlala", "hlala lada"}, // the formative it joins comes after it
+        {"hlala lada", "hlala wezvwïmpa"}, // and goes
         {"‘lada u’ lada u", "‘lada u’ lada u’"}, // the quote is closed: this ’ is a glottal stop
         {"‘lada lada u", "‘lada lada u’"}, // this one closes the quote
         {"lada\nlada\n\nkšala", "lada\nlada\n\nkšalal"},
@@ -101,21 +101,34 @@ TEST_F(gloss_text, an_edit_reads_the_text_as_reading_it_afresh_does)
         {"lada lada.", "lada lad"},
         {"lada  lada", "lada\tlad\n"},
     };
-    const auto shown = [](const text_glosses &g) {
-        std::string out;
-        for (const text_row &row : g.rows)
-            out += std::to_string(row.offset) + ":" + std::to_string(row.length) + ":"
-                + std::to_string(row.line) + " " + gloss_line(row) + "\n";
-        return out;
-    };
+    std::vector<lexicon::words::text_word> cuts;
+    std::vector<lexicon::words::parsed_word> read;
     for (const edit &e : edits) {
         SCOPED_TRACE(e.before + " -> " + e.after);
         text_glosses edited = glosses();
         update_text(edited, e.before);
         update_text(edited, e.after);
-        text_glosses fresh = glosses();
-        update_text(fresh, e.after);
-        EXPECT_EQ(shown(edited), shown(fresh));
+        std::string shown;
+        for (const text_row &row : edited.rows) {
+            const std::string_view note =
+                row.glossed && !row.glossed->word.note.empty() ? row.glossed->word.note : row.context_note;
+            shown += std::to_string(row.offset) + " " + gloss_line(row) + " / " + std::string(note) + "\n";
+        }
+        std::string expected;
+        const std::size_t count = lexicon::words::read_text(e.after, cuts, read);
+        for (std::size_t i = 0; i < count; ++i) {
+            const lexicon::words::parsed_word &word = read[i];
+            std::string gloss;
+            if (word.kind == lexicon::words::word_kind::foreign_text)
+                gloss = "(foreign text)";
+            else if (!word.ok())
+                gloss = "error: " + word.error.substr(word.written.size() + 2);
+            else
+                lexicon::words::append_gloss(gloss, word, *words, lexicon::words::gloss_style::brief);
+            expected += std::to_string(cuts[i].offset) + " " + word.written + "\t" + gloss + " / "
+                + std::string(word.note) + "\n";
+        }
+        EXPECT_EQ(shown, expected);
     }
 }
 
