@@ -118,6 +118,8 @@ void gloss_window_test::init()
     words_tester = std::make_unique<QAbstractItemModelTester>(words->model());
     slots_tester = std::make_unique<QAbstractItemModelTester>(slot_view->model());
     window->show();
+    // With no window manager (a bare X server) nothing gives a new window the focus but itself.
+    window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }
 
