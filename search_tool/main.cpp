@@ -37,25 +37,6 @@ int fail(const std::string &line, bool with_usage = false)
     return error_status;
 }
 
-std::string folder_list(const std::vector<std::filesystem::path> &folders)
-{
-    std::string list;
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        if (i > 0)
-            list += i + 1 == folders.size() ? " or " : ", ";
-        list += folders[i].string();
-    }
-    return list;
-}
-
-// The file the load found missing: roots.csv is read first, so it is the one named when both are.
-std::string missing_file(const std::filesystem::path &folder)
-{
-    std::error_code error;
-    return std::filesystem::exists(folder / lexicon::roots_file_name, error) ? lexicon::affixes_file_name
-                                                                             : lexicon::roots_file_name;
-}
-
 std::string result_text(const search_request &request, const lookup &search, const lookup_result &result,
     const std::optional<terminal_size> &terminal, std::chrono::steady_clock::duration time_left,
     bool &highlights_stopped)
@@ -109,8 +90,7 @@ int run(const std::vector<std::string> &arguments)
             return fail(*fault);
     const folder_choice choice = choose_lexicon_folder(request.lexicon_folder, this_process_places());
     if (!choice.folder)
-        return fail("no lexicon found: no " + std::string(lexicon::roots_file_name) + " in "
-            + folder_list(choice.tried));
+        return fail(no_lexicon_line(choice));
     // One search needs only the rows it finds; the whole tables are loaded where that cannot answer.
     const lookup search = make_lookup(request);
     lexicon_in_use lexicon;
@@ -126,7 +106,7 @@ int run(const std::vector<std::string> &arguments)
         lexicon::load_result loaded = lexicon::load_lexicon(*choice.folder, false);
         if (!loaded.tables) {
             if (loaded.failure.missing_file)
-                return fail("no " + missing_file(*choice.folder) + " in " + choice.folder->string());
+                return fail(missing_file_line(*choice.folder));
             return fail(loaded.failure.message);
         }
         lexicon = {std::move(*loaded.tables), {}};
