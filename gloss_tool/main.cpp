@@ -92,7 +92,8 @@ int run(const std::vector<std::string> &arguments)
     g.style.terminal = terminal.has_value();
     g.style.width = terminal && request.format == gloss_format::text ? terminal->columns : 0;
     g.style.escapes = request.format == gloss_format::text
-        && search_tool::use_escapes(request.color, terminal.has_value(), std::getenv("NO_COLOR"));
+        && search_tool::use_escapes(
+            request.color, terminal.has_value(), std::getenv("NO_COLOR"), std::getenv("TERM"));
 
     std::string out;
     if (!request.texts.empty()) {

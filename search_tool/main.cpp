@@ -97,7 +97,7 @@ int run(const std::vector<std::string> &arguments)
     std::optional<read_lookup> found = lookup_while_reading(*choice.folder, request, search, lexicon);
     if (found && found->failure) {
         if (found->failure->missing_file)
-            return fail("no " + missing_file(*choice.folder) + " in " + choice.folder->string());
+            return fail(missing_file_line(*choice.folder));
         return fail(found->failure->message);
     }
     if (found && found->search_failure)
