@@ -16,10 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace search_tool;
@@ -108,18 +111,32 @@ std::optional<bool> write_in_pieces(const search_request &request, const lookup_
     options.escapes = use_escapes(request.color, false, std::getenv("NO_COLOR"), std::getenv("TERM"));
     if (options.escapes)
         return std::nullopt;
-    // About a piece of text: an entry of the benchmarks' lexicon takes some 270 bytes.
+    // About a piece of text: an entry of the benchmarks' lexicon takes some 270 bytes. The pieces are
+    // laid out on a few threads, written in order as each is ready: laid out one by one, the 40,538
+    // entries of 'light|dark' took longer than the search.
     constexpr std::size_t entries_a_piece = 4096;
-    lexicon::span_finder no_finder;
-    lexicon::table_view slice {result.rows.columns, result.rows.parts, {}};
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
     const std::vector<std::uint32_t> &rows = result.rows.rows;
-    for (std::size_t first = 0; first < rows.size(); first += entries_a_piece) {
+    const auto lay_out_piece = [&result, &rows, &options](std::size_t first) {
         const std::size_t last = std::min(rows.size(), first + entries_a_piece);
-        slice.rows.assign(rows.begin() + static_cast<std::ptrdiff_t>(first),
-            rows.begin() + static_cast<std::ptrdiff_t>(last));
+        lexicon::table_view slice {result.rows.columns, result.rows.parts,
+            {rows.begin() + static_cast<std::ptrdiff_t>(first),
+                rows.begin() + static_cast<std::ptrdiff_t>(last)}};
+        lexicon::span_finder no_finder;
         // The blank line between two entries, which the whole text has between the pieces too.
-        const std::string text = (first > 0 ? "\n" : "")
+        return (first > 0 ? "\n" : "")
             + lay_out_entries(slice, result.searched, no_finder, lexicon::compared_form::lowercase, options);
+    };
+    std::deque<std::future<std::string>> pieces;
+    std::size_t next = 0;
+    while (next < rows.size() || !pieces.empty()) {
+        while (next < rows.size() && pieces.size() < threads) {
+            // Laid out on this thread, when no other can be made.
+            pieces.push_back(std::async(std::launch::async | std::launch::deferred, lay_out_piece, next));
+            next += entries_a_piece;
+        }
+        const std::string text = pieces.front().get();
+        pieces.pop_front();
         if (!write_output(text, std::nullopt))
             return false;
     }
