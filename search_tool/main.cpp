@@ -127,6 +127,9 @@ std::optional<bool> write_in_pieces(const search_request &request, const lookup_
         return (first > 0 ? "\n" : "")
             + lay_out_entries(slice, result.searched, no_finder, lexicon::compared_form::lowercase, options);
     };
+    // One piece is laid out here: a thread would only add its start.
+    if (rows.size() <= entries_a_piece)
+        return write_output(lay_out_piece(0), std::nullopt);
     std::deque<std::future<std::string>> pieces;
     std::size_t next = 0;
     while (next < rows.size() || !pieces.empty()) {
