@@ -145,7 +145,10 @@ run_result on_terminal(
     command.insert(command.end(), arguments.begin(), arguments.end());
     const std::string inner = "stty cols " + std::to_string(columns) + " rows " + std::to_string(rows)
         + "; exec " + shell_words(command);
-    run_result result = run({"script", "-q", "-e", "-c", inner, "/dev/null"}, "", fixture, changes);
+    // A terminal that has escape sequences, whatever the one the tests run from.
+    environment terminal_changes {{"TERM", "xterm"}};
+    terminal_changes.insert(terminal_changes.end(), changes.begin(), changes.end());
+    run_result result = run({"script", "-q", "-e", "-c", inner, "/dev/null"}, "", fixture, terminal_changes);
     for (std::size_t at; (at = result.out.find("\r\n")) != std::string::npos;)
         result.out.replace(at, 2, "\n");
     return result;
