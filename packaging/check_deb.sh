@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: MIT
 # Builds the Debian package with packaging/build_deb.sh and checks it without installing it: lintian, its
 # file list against the install rules, that apt can resolve its Depends, the desktop files inside it, and
-# that the program and the launcher start from the unpacked package on the sample lexicon.
+# that the programs and the launcher start from the unpacked package on the sample lexicon.
 # usage: packaging/check_deb.sh [CMake configure arguments]
 set -eu
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -45,6 +45,7 @@ dpkg-deb -x "$deb" "$scratch/root"
 # Canonical, since the window's process is compared by the paths the kernel reports for it.
 root="$(readlink -f "$scratch/root")"
 id="$(sed -n 's/^set(LOOKUP_APP_ID \([^ )]*\))$/\1/p' CMakeLists.txt)"
+gloss_id="$(sed -n 's/^set(GLOSS_APP_ID \([^ )]*\))$/\1/p' CMakeLists.txt)"
 
 # The project's version shows in the package's Version, its file name, the metainfo and the changelog.
 version="$(sed -n 's/^project(.* VERSION \([^ )]*\).*/\1/p' CMakeLists.txt)"
@@ -78,7 +79,18 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$sc
     cat "$scratch/appstream.log" >&2
     fail "appstreamcli validate"
 }
-echo "desktop entry and metainfo inside the package are valid"
+desktop-file-validate "$root/usr/share/applications/$gloss_id.desktop" || fail "desktop-file-validate (gloss)"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$gloss_id.metainfo.xml" >"$scratch/appstream.log" 2>&1 || {
+    cat "$scratch/appstream.log" >&2
+    fail "appstreamcli validate (gloss)"
+}
+echo "desktop entries and metainfo inside the package are valid"
+
+# The gloss program starts from the unpacked package and finds its sample from its own place.
+out="$(cd "$scratch" && HOME="$scratch/nobody" XDG_DATA_HOME= "$root/usr/bin/ithkuil-lookup-gloss" --format gloss lḑala)" \
+    || fail "the unpacked ithkuil-lookup-gloss ended with status $?"
+[ "$out" = "$(printf 'lḑala\tS1-“tree”')" ] || fail "the unpacked ithkuil-lookup-gloss glossed lḑala as: $out"
+echo "unpacked ithkuil-lookup-gloss: lḑala glossed from the sample lexicon"
 
 start_xvfb || fail "Xvfb did not start"
 # A private home without a lexicon folder, so the launcher picks the sample, not this user's lexicon.
@@ -91,8 +103,10 @@ sample="$root/usr/share/ithkuil-lookup/sample"
 # unpacked program working in the unpacked sample folder, and ends both.
 expect_window() {
     what="$1"
+    title="${2:-Morpheme Lookup}"
+    program="${3:-lookup_tool}"
     waited=0
-    until xdotool search --onlyvisible --name "Morpheme Lookup" >/dev/null 2>&1; do
+    until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
         if process_ended "$tool_pid"; then
             cat "$scratch/tool.log" >&2
             fail "$what ended before its window showed"
@@ -101,10 +115,10 @@ expect_window() {
         sleep 0.1
         waited=$((waited + 1))
     done
-    window_pid="$(xdotool search --onlyvisible --name "Morpheme Lookup" getwindowpid 2>/dev/null | head -n 1)"
+    window_pid="$(xdotool search --onlyvisible --name "$title" getwindowpid 2>/dev/null | head -n 1)"
     [ -n "$window_pid" ] || fail "$what: the window names no process"
-    [ "$(readlink "/proc/$window_pid/exe")" = "$root/usr/bin/lookup_tool" ] \
-        || fail "$what runs $(readlink "/proc/$window_pid/exe"), not the unpacked lookup_tool"
+    [ "$(readlink "/proc/$window_pid/exe")" = "$root/usr/bin/$program" ] \
+        || fail "$what runs $(readlink "/proc/$window_pid/exe"), not the unpacked $program"
     [ "$(readlink "/proc/$window_pid/cwd")" = "$sample" ] \
         || fail "$what works in $(readlink "/proc/$window_pid/cwd"), not the unpacked sample folder"
     kill "$window_pid" 2>/dev/null || true
@@ -112,7 +126,7 @@ expect_window() {
     wait "$tool_pid" 2>/dev/null || true
     tool_pid=""
     # The next program must not find this one's window.
-    while xdotool search --onlyvisible --name "Morpheme Lookup" >/dev/null 2>&1; do
+    while xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
         sleep 0.1
     done
     echo "$what: window shown on the sample lexicon"
@@ -125,4 +139,8 @@ expect_window "unpacked lookup_tool"
 "$root/usr/bin/ithkuil-lookup" 2>"$scratch/tool.log" &
 tool_pid=$!
 expect_window "unpacked launcher"
+
+"$root/usr/bin/ithkuil-lookup" --gloss 2>"$scratch/tool.log" &
+tool_pid=$!
+expect_window "unpacked launcher --gloss" "Ithkuil Gloss" ithkuil-lookup-gloss-window
 echo "package checks passed"

@@ -5,6 +5,7 @@
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/reading/csv_quoting.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace search_tool {
@@ -122,19 +123,6 @@ namespace {
         lexicon::append_quoted_field(out, field);
     }
 
-    template <typename Field>
-    void append_lines(std::string &out, const lexicon::table_view &rows, Field field)
-    {
-        for (std::size_t column = 0; column < rows.columns.size(); ++column)
-            field(out, rows.columns[column], column);
-        out += '\n';
-        for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-            for (std::size_t column = 0; column < rows.columns.size(); ++column)
-                field(out, lexicon::cell_text(rows, i, column), column);
-            out += '\n';
-        }
-    }
-
     // A JSON string: quote, backslash and every control escaped, the common ones by their short
     // escapes, others as \u00XX; on a terminal, bidi controls as \uXXXX too.
     void append_json_string(std::string &out, std::string_view text, bool on_terminal)
@@ -211,9 +199,12 @@ std::string tsv_field(std::string_view cell, bool on_terminal)
 
 std::size_t output_size_estimate(const lexicon::table_view &rows)
 {
+    // A field takes its column's name and at most eight bytes more in every format (JSON's key
+    // quotes, colon, value quotes and comma; the text format's indent and ": " and line end): an
+    // estimate short of the text grew the whole output once more at its end.
     std::size_t names = 0;
     for (const std::string &column : rows.columns)
-        names += column.size() + 4;
+        names += column.size() + 8;
     std::size_t size = names;
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {
         size += names + 8;
@@ -223,57 +214,145 @@ std::size_t output_size_estimate(const lexicon::table_view &rows)
     return size;
 }
 
+namespace {
+
+    // The text of a format as it is made: all of it for a string, or handed to a writer a piece at a
+    // time, so that a large output neither sits whole in memory nor faults in its pages.
+    struct format_out
+    {
+        std::string text;
+        const piece_writer *write = nullptr;
+        bool written = true; ///< no write has failed
+
+        format_out(const lexicon::table_view &rows, const piece_writer *writer)
+            : write(writer)
+        {
+            const std::size_t estimate = output_size_estimate(rows);
+            text.reserve(write ? std::min(estimate, 2 * output_piece_bytes) : estimate);
+        }
+
+        // Where a row ends: the text so far is written once it holds a piece. False once a write failed.
+        bool row_done()
+        {
+            if (write && text.size() >= output_piece_bytes) {
+                written = (*write)(text);
+                text.clear();
+            }
+            return written;
+        }
+
+        bool finish()
+        {
+            if (write && written && !text.empty()) {
+                written = (*write)(text);
+                text.clear();
+            }
+            return written;
+        }
+    };
+
+    template <typename Field> bool put_lines(format_out &out, const lexicon::table_view &rows, Field field)
+    {
+        for (std::size_t column = 0; column < rows.columns.size(); ++column)
+            field(out.text, rows.columns[column], column);
+        out.text += '\n';
+        for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+            for (std::size_t column = 0; column < rows.columns.size(); ++column)
+                field(out.text, lexicon::cell_text(rows, i, column), column);
+            out.text += '\n';
+            if (!out.row_done())
+                return false;
+        }
+        return out.finish();
+    }
+
+    bool put_tsv(format_out &out, const lexicon::table_view &rows, bool on_terminal)
+    {
+        return put_lines(
+            out, rows, [on_terminal](std::string &line, std::string_view cell, std::size_t column) {
+                if (column > 0)
+                    line += '\t';
+                line += tsv_field(cell, on_terminal);
+            });
+    }
+
+    bool put_csv(format_out &out, const lexicon::table_view &rows, bool on_terminal)
+    {
+        const bool alone = rows.columns.size() == 1;
+        return put_lines(
+            out, rows, [alone, on_terminal](std::string &line, std::string_view cell, std::size_t column) {
+                if (column > 0)
+                    line += ',';
+                append_csv_field(line, cell, alone, on_terminal);
+            });
+    }
+
+    // Written by hand: a row object dumped whole by a JSON library took 95 of the 1,136 million
+    // instructions of a search of 11,671 rows of a 110 MB lexicon, its keys escaped again in every row.
+    bool put_json(format_out &out, const lexicon::table_view &rows, bool on_terminal)
+    {
+        out.text += '[';
+        std::vector<std::string> keys;
+        for (const std::string &column : rows.columns) {
+            std::string key;
+            append_json_string(key, column, on_terminal);
+            keys.push_back(key + ":");
+        }
+        for (std::size_t i = 0; i < rows.rows.size(); ++i) {
+            out.text += i == 0 ? "\n  {" : ",\n  {";
+            for (std::size_t column = 0; column < keys.size(); ++column) {
+                if (column > 0)
+                    out.text += ',';
+                out.text += keys[column];
+                append_json_string(out.text, lexicon::cell_text(rows, i, column), on_terminal);
+            }
+            out.text += '}';
+            if (!out.row_done())
+                return false;
+        }
+        out.text += rows.rows.empty() ? "]\n" : "\n]\n";
+        return out.finish();
+    }
+
+} // namespace
+
 std::string tsv_text(const lexicon::table_view &rows, bool on_terminal)
 {
-    std::string out;
-    out.reserve(output_size_estimate(rows));
-    append_lines(out, rows, [on_terminal](std::string &line, std::string_view cell, std::size_t column) {
-        if (column > 0)
-            line += '\t';
-        line += tsv_field(cell, on_terminal);
-    });
-    return out;
+    format_out out(rows, nullptr);
+    put_tsv(out, rows, on_terminal);
+    return std::move(out.text);
 }
 
 std::string csv_text(const lexicon::table_view &rows, bool on_terminal)
 {
-    std::string out;
-    out.reserve(output_size_estimate(rows));
-    const bool alone = rows.columns.size() == 1;
-    append_lines(
-        out, rows, [alone, on_terminal](std::string &line, std::string_view cell, std::size_t column) {
-            if (column > 0)
-                line += ',';
-            append_csv_field(line, cell, alone, on_terminal);
-        });
-    return out;
+    format_out out(rows, nullptr);
+    put_csv(out, rows, on_terminal);
+    return std::move(out.text);
 }
 
 std::string json_text(const lexicon::table_view &rows, bool on_terminal)
 {
-    // Written by hand: a row object dumped whole by a JSON library took 95 of the 1,136 million
-    // instructions of a search of 11,671 rows of a 110 MB lexicon, its keys escaped again in every row.
-    std::string out;
-    out.reserve(output_size_estimate(rows));
-    out += '[';
-    std::vector<std::string> keys;
-    for (const std::string &column : rows.columns) {
-        std::string key;
-        append_json_string(key, column, on_terminal);
-        keys.push_back(key + ":");
-    }
-    for (std::size_t i = 0; i < rows.rows.size(); ++i) {
-        out += i == 0 ? "\n  {" : ",\n  {";
-        for (std::size_t column = 0; column < keys.size(); ++column) {
-            if (column > 0)
-                out += ',';
-            out += keys[column];
-            append_json_string(out, lexicon::cell_text(rows, i, column), on_terminal);
-        }
-        out += '}';
-    }
-    out += rows.rows.empty() ? "]\n" : "\n]\n";
-    return out;
+    format_out out(rows, nullptr);
+    put_json(out, rows, on_terminal);
+    return std::move(out.text);
+}
+
+bool write_tsv(const lexicon::table_view &rows, bool on_terminal, const piece_writer &write)
+{
+    format_out out(rows, &write);
+    return put_tsv(out, rows, on_terminal);
+}
+
+bool write_csv(const lexicon::table_view &rows, bool on_terminal, const piece_writer &write)
+{
+    format_out out(rows, &write);
+    return put_csv(out, rows, on_terminal);
+}
+
+bool write_json(const lexicon::table_view &rows, bool on_terminal, const piece_writer &write)
+{
+    format_out out(rows, &write);
+    return put_json(out, rows, on_terminal);
 }
 
 } // namespace search_tool

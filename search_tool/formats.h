@@ -4,6 +4,8 @@
 
 #include "lexicon/base/table.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,21 @@ std::string csv_text(const lexicon::table_view &rows, bool on_terminal = false);
 /// C0 control, DEL and C1 control is escaped (\n, \t and the like, else \u00XX); on a terminal the
 /// bidi controls too (\u202e).
 std::string json_text(const lexicon::table_view &rows, bool on_terminal = false);
+
+/// Where a format's text goes when it is written as it is made: handed each piece of about
+/// output_piece_bytes, row by row in order; returns false where the write failed, which ends it.
+using piece_writer = std::function<bool(std::string_view)>;
+
+/// The size of the pieces: a pipe's reader takes them as they come, and the output of 40,000 rows
+/// never sits whole in memory (11 MB of JSON faulted in its pages at about 10 µs each on a virtual
+/// machine).
+inline constexpr std::size_t output_piece_bytes = std::size_t {1} << 20;
+
+/// tsv_text, csv_text and json_text written a piece at a time through write: the same text in all.
+/// False where a write failed.
+bool write_tsv(const lexicon::table_view &rows, bool on_terminal, const piece_writer &write);
+bool write_csv(const lexicon::table_view &rows, bool on_terminal, const piece_writer &write);
+bool write_json(const lexicon::table_view &rows, bool on_terminal, const piece_writer &write);
 
 /// One TSV field: the cell with its escapes.
 std::string tsv_field(std::string_view cell, bool on_terminal = false);

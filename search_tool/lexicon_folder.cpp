@@ -55,6 +55,26 @@ folder_choice choose_lexicon_folder(
     return choice;
 }
 
+std::string no_lexicon_line(const folder_choice &choice)
+{
+    std::string line = "no lexicon found: no " + std::string(lexicon::roots_file_name) + " in ";
+    for (std::size_t i = 0; i < choice.tried.size(); ++i) {
+        if (i > 0)
+            line += i + 1 == choice.tried.size() ? " or " : ", ";
+        line += choice.tried[i].string();
+    }
+    return line;
+}
+
+std::string missing_file_line(const std::filesystem::path &folder)
+{
+    std::error_code error;
+    const char *file = std::filesystem::exists(folder / lexicon::roots_file_name, error)
+        ? lexicon::affixes_file_name
+        : lexicon::roots_file_name;
+    return "no " + std::string(file) + " in " + folder.string();
+}
+
 std::optional<std::string> given_folder_fault(const std::filesystem::path &folder)
 {
     // stat(2) itself, for the errno that tells a loop from a missing folder.

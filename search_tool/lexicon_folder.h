@@ -31,6 +31,14 @@ struct folder_choice
 folder_choice choose_lexicon_folder(
     const std::optional<std::filesystem::path> &given, const lexicon_places &places);
 
+/// The line that says no folder looked at holds a lexicon: "no lexicon found: no roots.csv in ., /d or
+/// /s", the folders in choice.tried.
+std::string no_lexicon_line(const folder_choice &choice);
+
+/// The line for a folder whose load found a lexicon file missing: roots.csv is read first, so it is the
+/// one named when both are ("no affixes_standard.csv in /d" where only that one is).
+std::string missing_file_line(const std::filesystem::path &folder);
+
 /// What is wrong with a folder the user named, in words that name it, or none when it is a folder that
 /// can be looked into.
 ///

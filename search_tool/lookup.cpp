@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "search_tool/lookup.h"
 
+#include "lexicon/base/byte_scan.h"
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/reading/csv_reader.h"
 #include "lexicon/reading/lowercased_columns.h"
@@ -191,6 +192,7 @@ namespace {
         bool exact = true; ///< the rows kept are the lookup's, not more
         batch_count other_way {};
         batch_count unmarked {};
+        bool unmarked_shares_rows = false; ///< see count_unmarked
 
         void take(lexicon::lexicon_table &batch)
         {
@@ -214,6 +216,8 @@ namespace {
                 stops.other_way_found = true;
             if (stops.other_way_found)
                 unmarked.undecided = true;
+            else if (unmarked_shares_rows)
+                count_unmarked(batch, rows);
             else
                 count(unmarked, batch);
         }
@@ -243,6 +247,67 @@ namespace {
             }
         }
 
+        // The unmarked count of a batch where its query is the lookup's own (one without a letter
+        // that has marks, as most are) over the same columns: a row whose searched cells are all ASCII
+        // reads the same without marks, so only the rows with a byte beyond ASCII, one in ten of the
+        // benchmarks' roots, are unmarked and searched again; the others count where the lookup found
+        // them. Unmarking and searching every row cost a third of a search that finds nothing.
+        void count_unmarked(const lexicon::lexicon_table &batch, const lexicon::table_view &rows)
+        {
+            if (!unmarked.query && !unmarked.failed)
+                prepare_count(unmarked);
+            if (unmarked.failed || unmarked.undecided)
+                return;
+            try {
+                std::vector<char> beyond_ascii(batch.row_count, 0);
+                std::size_t marked_rows = 0;
+                for (const std::size_t column : unmarked.columns) {
+                    const lexicon::column_cells &cells = batch.cells[column];
+                    const std::string_view text(cells.text);
+                    std::size_t row = 0;
+                    for (std::size_t at = lexicon::non_ascii_offset(text.data(), text.size());
+                         at < text.size();) {
+                        row = static_cast<std::size_t>(
+                            std::upper_bound(
+                                cells.ends.begin() + static_cast<std::ptrdiff_t>(row), cells.ends.end(), at)
+                            - cells.ends.begin());
+                        marked_rows += beyond_ascii[row] == 0;
+                        beyond_ascii[row] = 1;
+                        at = cells.ends[row];
+                        at += lexicon::non_ascii_offset(text.data() + at, text.size() - at);
+                    }
+                }
+                for (const std::uint32_t row : rows.rows)
+                    unmarked.rows += beyond_ascii[row] == 0;
+                if (marked_rows == 0)
+                    return;
+                // The rows beyond ASCII, with their searched cells only: the others stay missing.
+                lexicon::lexicon_table marked;
+                marked.columns = batch.columns;
+                marked.cells.resize(batch.cells.size());
+                marked.row_count = marked_rows;
+                for (std::size_t c = 0; c < batch.cells.size(); ++c)
+                    marked.cells[c].ends.assign(marked_rows, 0);
+                for (const std::size_t column : unmarked.columns) {
+                    lexicon::column_cells &kept = marked.cells[column];
+                    for (std::size_t row = 0, kept_row = 0; row < batch.row_count; ++row) {
+                        if (!beyond_ascii[row])
+                            continue;
+                        const std::string_view cell = lexicon::cell_text(batch, row, column);
+                        const std::size_t size = kept.text.size();
+                        kept.text.resize_for_overwrite(size + cell.size());
+                        if (!cell.empty())
+                            std::memcpy(kept.text.data() + size, cell.data(), cell.size());
+                        kept.ends[kept_row++] = static_cast<std::uint32_t>(kept.text.size());
+                    }
+                }
+                make_batch_ready(marked, unmarked.columns, unmarked.search->form);
+                unmarked.rows += search_rows(*unmarked.query, marked, unmarked.columns).rows.size();
+            } catch (const std::exception &) {
+                unmarked.failed = true;
+            }
+        }
+
         void start(const std::vector<std::string> &names)
         {
             found.columns = names;
@@ -266,6 +331,8 @@ namespace {
             if (search.forms)
                 other_way.columns = lexicon::meaning_columns(names);
             unmarked.columns = columns;
+            unmarked_shares_rows = unmarked.search && search.form == lexicon::compared_form::lowercase
+                && unmarked.search->compared_query == search.compared_query;
         }
 
         void keep_row(const lexicon::lexicon_table &batch, std::size_t row)

@@ -10,14 +10,19 @@
 #include "search_tool/output.h"
 #include "search_tool/text_layout.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <exception>
+#include <future>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace search_tool;
@@ -35,25 +40,6 @@ int fail(const std::string &line, bool with_usage = false)
     if (with_usage)
         std::cerr << usage_line << '\n';
     return error_status;
-}
-
-std::string folder_list(const std::vector<std::filesystem::path> &folders)
-{
-    std::string list;
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        if (i > 0)
-            list += i + 1 == folders.size() ? " or " : ", ";
-        list += folders[i].string();
-    }
-    return list;
-}
-
-// The file the load found missing: roots.csv is read first, so it is the one named when both are.
-std::string missing_file(const std::filesystem::path &folder)
-{
-    std::error_code error;
-    return std::filesystem::exists(folder / lexicon::roots_file_name, error) ? lexicon::affixes_file_name
-                                                                             : lexicon::roots_file_name;
 }
 
 std::string result_text(const search_request &request, const lookup &search, const lookup_result &result,
@@ -83,6 +69,64 @@ std::string result_text(const search_request &request, const lookup &search, con
     return lay_out_entries(result.found, result.searched, finder, search.form, options);
 }
 
+// The result written to a pipe or a file as it is made, a piece at a time: for the formats, and for the
+// text format without escapes (its highlights share one time budget across all the rows), a few
+// thousand entries at a time, each laid out as in the whole text. None where the whole text is needed;
+// else whether every write succeeded.
+std::optional<bool> write_in_pieces(const search_request &request, const lookup_result &result)
+{
+    const piece_writer write = [](std::string_view piece) {
+        return write_output(piece, std::nullopt);
+    };
+    switch (request.format) {
+    case output_format::tsv:
+        return write_tsv(result.rows, false, write);
+    case output_format::csv:
+        return write_csv(result.rows, false, write);
+    case output_format::json:
+        return write_json(result.rows, false, write);
+    case output_format::text:
+        break;
+    }
+    layout_options options;
+    options.escapes = use_escapes(request.color, false, std::getenv("NO_COLOR"), std::getenv("TERM"));
+    if (options.escapes)
+        return std::nullopt;
+    // About a piece of text: an entry of the benchmarks' lexicon takes some 270 bytes. The pieces are
+    // laid out on a few threads, written in order as each is ready: laid out one by one, the 40,538
+    // entries of 'light|dark' took longer than the search.
+    constexpr std::size_t entries_a_piece = 4096;
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::vector<std::uint32_t> &rows = result.rows.rows;
+    const auto lay_out_piece = [&result, &rows, &options](std::size_t first) {
+        const std::size_t last = std::min(rows.size(), first + entries_a_piece);
+        lexicon::table_view slice {result.rows.columns, result.rows.parts,
+            {rows.begin() + static_cast<std::ptrdiff_t>(first),
+                rows.begin() + static_cast<std::ptrdiff_t>(last)}};
+        lexicon::span_finder no_finder;
+        // The blank line between two entries, which the whole text has between the pieces too.
+        return (first > 0 ? "\n" : "")
+            + lay_out_entries(slice, result.searched, no_finder, lexicon::compared_form::lowercase, options);
+    };
+    // One piece is laid out here: a thread would only add its start.
+    if (rows.size() <= entries_a_piece)
+        return write_output(lay_out_piece(0), std::nullopt);
+    std::deque<std::future<std::string>> pieces;
+    std::size_t next = 0;
+    while (next < rows.size() || !pieces.empty()) {
+        while (next < rows.size() && pieces.size() < threads) {
+            // Laid out on this thread, when no other can be made.
+            pieces.push_back(std::async(std::launch::async | std::launch::deferred, lay_out_piece, next));
+            next += entries_a_piece;
+        }
+        const std::string text = pieces.front().get();
+        pieces.pop_front();
+        if (!write_output(text, std::nullopt))
+            return false;
+    }
+    return true;
+}
+
 int run(const std::vector<std::string> &arguments)
 {
     const parsed_arguments parsed = parse_arguments(arguments);
@@ -109,15 +153,14 @@ int run(const std::vector<std::string> &arguments)
             return fail(*fault);
     const folder_choice choice = choose_lexicon_folder(request.lexicon_folder, this_process_places());
     if (!choice.folder)
-        return fail("no lexicon found: no " + std::string(lexicon::roots_file_name) + " in "
-            + folder_list(choice.tried));
+        return fail(no_lexicon_line(choice));
     // One search needs only the rows it finds; the whole tables are loaded where that cannot answer.
     const lookup search = make_lookup(request);
     lexicon_in_use lexicon;
     std::optional<read_lookup> found = lookup_while_reading(*choice.folder, request, search, lexicon);
     if (found && found->failure) {
         if (found->failure->missing_file)
-            return fail("no " + missing_file(*choice.folder) + " in " + choice.folder->string());
+            return fail(missing_file_line(*choice.folder));
         return fail(found->failure->message);
     }
     if (found && found->search_failure)
@@ -126,7 +169,7 @@ int run(const std::vector<std::string> &arguments)
         lexicon::load_result loaded = lexicon::load_lexicon(*choice.folder, false);
         if (!loaded.tables) {
             if (loaded.failure.missing_file)
-                return fail("no " + missing_file(*choice.folder) + " in " + choice.folder->string());
+                return fail(missing_file_line(*choice.folder));
             return fail(loaded.failure.message);
         }
         lexicon = {std::move(*loaded.tables), {}};
@@ -138,6 +181,7 @@ int run(const std::vector<std::string> &arguments)
     // The search and the highlights share one time budget, as in the window.
     std::chrono::steady_clock::duration time_left = lexicon::search_time_budget;
     bool highlights_stopped = false;
+    bool streamed = false; ///< the result is written already
     try {
         if (found) {
             result = std::move(found->result);
@@ -147,7 +191,15 @@ int run(const std::vector<std::string> &arguments)
             result = run_lookup(lexicon, search, request.category);
             time_left -= std::chrono::steady_clock::now() - start;
         }
-        text = result_text(request, search, result, terminal, time_left, highlights_stopped);
+        if (!terminal && !request.count) {
+            if (const std::optional<bool> written = write_in_pieces(request, result)) {
+                if (!*written)
+                    return fail(std::string("cannot write the output: ") + std::strerror(errno));
+                streamed = true;
+            }
+        }
+        if (!streamed)
+            text = result_text(request, search, result, terminal, time_left, highlights_stopped);
     } catch (const lexicon::search_error &error) {
         return fail(error.what());
     } catch (const lexicon::csv_error &error) {
@@ -157,7 +209,7 @@ int run(const std::vector<std::string> &arguments)
     std::optional<std::string> pager;
     if (terminal && screen_rows(text, terminal->columns) >= terminal->rows)
         pager = pager_command(std::getenv("PAGER"));
-    if (!write_output(text, pager))
+    if (!streamed && !write_output(text, pager))
         return fail(std::string("cannot write the output: ") + std::strerror(errno));
     // Said after the rows, where it is seen, and after the pager has given the screen back.
     if (highlights_stopped)

@@ -16,9 +16,11 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -231,6 +233,14 @@ details_window::details_window(
         const auto field = static_cast<std::size_t>(i);
         if (finder && field < kept_matches.compared.size() && kept_matches.compared[field])
             highlight_matches(box, texts[i], *kept_matches.compared[field], *finder);
+        if (i == kept_matches.shown_field) {
+            QTextCursor whole(box->document());
+            whole.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+            QTextCharFormat marked;
+            marked.setBackground(match_colour(box->palette(), false));
+            box->setExtraSelections({{whole, marked}});
+            shown_box = box;
+        }
         label->setBuddy(box);
         box->setAccessibleName(names[i]); // the column, without the label's colon
         layout->addSpacing(5);
@@ -244,7 +254,8 @@ details_window::details_window(
     // taller, so then the content scrolls. Otherwise the window has no scrollbar and no layout of its own:
     // the fields' height never becomes its minimum size, and fields that do not fit are cut off at the
     // lower edge until the user makes the window taller.
-    if (fields->minimumSizeHint().height() > screen_height(owner)) {
+    // A field to show may lie below the window's lower edge, so then the content scrolls too.
+    if (fields->minimumSizeHint().height() > screen_height(owner) || shown_box != nullptr) {
         scroll = new QScrollArea(this);
         scroll->setObjectName(QStringLiteral("detail_scroll"));
         scroll->setFrameShape(QFrame::NoFrame);
@@ -263,6 +274,25 @@ void details_window::resizeEvent(QResizeEvent *event)
         scroll->setGeometry(rect());
     else
         fields->setGeometry(0, 0, width(), std::max(height(), fields->minimumSizeHint().height()));
+}
+
+void details_window::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (scroll && shown_box) {
+        // The scroll area learns its range from its first resize, which a window about to show gets on
+        // its way to the screen: so the box is scrolled to once the events of the show are through.
+        QTimer::singleShot(0, this, [this] {
+            if (!shown_box)
+                return;
+            // The fields' layout may still wait for its turn; the box's place is known only after it.
+            fields->layout()->activate();
+            // In the middle of the view: ensureWidgetVisible would show only the box's text cursor, at its
+            // top.
+            const QRect place = shown_box->geometry();
+            scroll->verticalScrollBar()->setValue(place.center().y() - scroll->viewport()->height() / 2);
+        });
+    }
 }
 
 } // namespace ui

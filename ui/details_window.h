@@ -19,6 +19,9 @@ struct field_matches
 {
     std::string query; ///< empty: nothing is highlighted
     std::vector<std::optional<std::string>> compared;
+    /// A field to bring into view with its whole text marked as a match is, or -1: the one a window
+    /// that opened the entry for a single gloss points to.
+    qsizetype shown_field = -1;
 };
 
 // How far into a field the details window looks for matches, in bytes: a field of megabytes opens as
@@ -39,11 +42,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *fields;
     field_matches kept_matches; ///< the window's own copy
-    QScrollArea *scroll = nullptr; ///< only when the fields need more height than the screen has
+    QScrollArea *scroll = nullptr; ///< when the fields need more height than the screen has, or one is shown
+    QWidget *shown_box = nullptr; ///< the box of matches.shown_field, scrolled into view when shown
 };
 
 } // namespace ui

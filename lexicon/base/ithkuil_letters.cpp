@@ -12,25 +12,8 @@ namespace lexicon {
 namespace {
 
     // Only a combining mark can make NFC change a word of this language's letters: one of U+0300 to U+036F or
-    // the supplement blocks (U+1AB0, U+1DC0, U+20D0, U+FE20). Other letters pass untouched.
-    bool may_need_composing(std::string_view text)
-    {
-        for (std::size_t i = 0; i < text.size();) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            if (byte < 0x80) {
-                ++i;
-                continue;
-            }
-            const code_point cp = decode_utf8(text.data() + i);
-            i += cp.length;
-            const char32_t v = cp.value;
-            if ((v >= 0x300 && v <= 0x36F) || (v >= 0x1AB0 && v <= 0x1AFF) || (v >= 0x1DC0 && v <= 0x1DFF)
-                || (v >= 0x20D0 && v <= 0x20FF) || (v >= 0xFE20 && v <= 0xFE2F))
-                return true;
-        }
-        return false;
-    }
-
+    // the supplement blocks (U+1AB0, U+1DC0, U+20D0, U+FE20), see is_combining_mark. Other letters pass
+    // untouched.
     std::string composed(std::string_view text)
     {
         UErrorCode status = U_ZERO_ERROR;
@@ -78,10 +61,19 @@ namespace {
 
     char32_t canonical_letter(char32_t cp)
     {
+        // The letters of the language themselves are most of what comes here: none is an allograph.
+        if (cp < 0xEC || (cp > 0xF9 && cp < 0x111) || (cp > 0x111 && cp < 0x131))
+            return cp;
         for (const allograph &a : allographs)
             if (a.seen == cp)
                 return a.letter;
         return cp;
+    }
+
+    bool is_combining_mark(char32_t v)
+    {
+        return (v >= 0x300 && v <= 0x36F) || (v >= 0x1AB0 && v <= 0x1AFF) || (v >= 0x1DC0 && v <= 0x1DFF)
+            || (v >= 0x20D0 && v <= 0x20FF) || (v >= 0xFE20 && v <= 0xFE2F);
     }
 
     // The Latin letters a word is written in take a short way to their lowercase; the rest ask ICU.
@@ -105,17 +97,49 @@ namespace {
         out.append(bytes, utf8_length(cp));
     }
 
-    void append_letters(std::string &out, std::string_view text)
+    // Appends the letters of text, or, with stop_at_marks, stops at the first combining mark (which NFC may
+    // change) and returns false having appended a part.
+    bool append_letters(std::string &out, std::string_view text, bool stop_at_marks)
     {
         for (std::size_t i = 0; i < text.size();) {
-            const char c = text[i];
-            if (static_cast<unsigned char>(c) < 0x80) {
-                out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-                ++i;
+            if (static_cast<unsigned char>(text[i]) < 0x80) {
+                // A run of ASCII at once: most of a word's letters are.
+                std::size_t end = i + 1;
+                while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+                    ++end;
+                const std::size_t at = out.size();
+                out.append(text, i, end - i);
+                for (std::size_t k = at; k < out.size(); ++k)
+                    if (out[k] >= 'A' && out[k] <= 'Z')
+                        out[k] = static_cast<char>(out[k] - 'A' + 'a');
+                i = end;
                 continue;
+            }
+            // ä ë ö ü ç and the accented vowels (U+00DF to U+00FF but ì and ù) are lowercase letters already.
+            const auto lead = static_cast<unsigned char>(text[i]);
+            if (lead == 0xC3 && i + 1 < text.size()) {
+                const auto next = static_cast<unsigned char>(text[i + 1]);
+                if (next >= 0x9F && next <= 0xBF && next != 0xAC && next != 0xB9) {
+                    out.append(text, i, 2);
+                    i += 2;
+                    continue;
+                }
+            }
+            // So are č ļ ň ř š ţ ž.
+            if ((lead == 0xC4 || lead == 0xC5) && i + 1 < text.size()) {
+                const char32_t cp =
+                    (char32_t {lead} & 0x1F) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+                if (cp == U'\u010D' || cp == U'\u013C' || cp == U'\u0148' || cp == U'\u0159'
+                    || cp == U'\u0161' || cp == U'\u0163' || cp == U'\u017E') {
+                    out.append(text, i, 2);
+                    i += 2;
+                    continue;
+                }
             }
             const code_point cp = decode_utf8(text.data() + i);
             i += cp.length;
+            if (stop_at_marks && is_combining_mark(cp.value))
+                return false;
             if (cp.value == U'\u200B' || cp.value == U'\uFEFF')
                 continue;
             if (cp.value == U'\u0355' && !out.empty()) {
@@ -129,17 +153,19 @@ namespace {
             }
             put(out, canonical_letter(lowercase_letter(cp.value)));
         }
+        return true;
     }
 
 } // namespace
 
 void append_ithkuil_letters(std::string &out, std::string_view text)
 {
-    if (may_need_composing(text)) {
+    // One pass over the text as it is; a combining mark (rare) sends the whole text through NFC first.
+    const std::size_t start = out.size();
+    if (!append_letters(out, text, true)) {
+        out.resize(start);
         const std::string whole = composed(text);
-        append_letters(out, whole);
-    } else {
-        append_letters(out, text);
+        append_letters(out, whole, false);
     }
 }
 

@@ -78,8 +78,33 @@ void unmark_column(column_cells &cells, std::size_t column_number)
     out_ends.reserve(cells.ends.size());
     cell_unmarker unmarker;
     bool same_ends = true;
-    std::size_t begin = 0;
-    for (const std::uint32_t end : cells.ends) {
+    const std::size_t rows = cells.ends.size();
+    std::size_t begin = 0; // where row's cell starts
+    std::size_t row = 0;
+    // The cells before the next byte beyond ASCII are copied and lowercased as one run: one cell in
+    // fifty of a column of meanings holds such a byte, and a walk of every cell on its own took over a
+    // third of a search that finds nothing (the hint's count of the same search without marks).
+    std::size_t next_non_ascii = non_ascii_offset(text.data(), text.size());
+    while (row < rows) {
+        std::size_t last = row;
+        while (last < rows && cells.ends[last] <= next_non_ascii)
+            ++last;
+        if (last > row) {
+            const std::size_t run_end = cells.ends[last - 1];
+            const std::size_t start = out.size();
+            append(out, text.substr(begin, run_end - begin));
+            lowercase_ascii_letters(out.data() + start, run_end - begin);
+            if (out.size() > max_offset)
+                throw std::length_error(
+                    "column " + std::to_string(column_number) + " is too large (more than 4 GiB of text)");
+            // The run keeps its length, so each of its cells ends as far before the run's end as in text.
+            same_ends = same_ends && out.size() == run_end;
+            for (; row < last; ++row)
+                out_ends.push_back(static_cast<std::uint32_t>(out.size() - (run_end - cells.ends[row])));
+            begin = run_end;
+            continue;
+        }
+        const std::uint32_t end = cells.ends[row];
         unmarker.append_cell(out, text.substr(begin, end - begin));
         if (out.size() > max_offset)
             throw std::length_error(
@@ -87,6 +112,8 @@ void unmark_column(column_cells &cells, std::size_t column_number)
         same_ends = same_ends && out.size() == end;
         out_ends.push_back(static_cast<std::uint32_t>(out.size()));
         begin = end;
+        ++row;
+        next_non_ascii = begin + non_ascii_offset(text.data() + begin, text.size() - begin);
     }
     const bool same_text = same_ends && std::string_view(out) == text;
     cells.lowercased = same_text ? byte_buffer {} : std::move(out);

@@ -547,9 +547,9 @@ void append_gloss(std::string &out, const parsed_word &word, const word_lexicon 
             j.next() += "{concat.}";
         for (int k = 0; k < 3; ++k) {
             if (m.vn[k] == none)
-                break;
+                continue;
             vn_value(j.next(), m.vn_kind[k], m.vn[k], style);
-            if (k == 0 && m.cn != 0 && (m.vn[1] != none || m.scope != none)) {
+            if (k == 0 && m.cn != 0 && (m.vn[1] != none || m.vn[2] != none || m.scope != none)) {
                 std::string &piece = j.next();
                 piece += '(';
                 name(piece, moods[m.cn], style);
@@ -865,7 +865,9 @@ void describe_slots(const parsed_word &word, const word_lexicon &lexicon, std::v
         const modular_slots &m = word.modular;
         if (m.glide.length > 0)
             both(line(lines, used, "scope (w or y)", word.text(m.glide)).values, modular_types[m.type]);
-        for (int k = 0; k < 3 && m.vn[k] != none; ++k) {
+        for (int k = 0; k < 3; ++k) {
+            if (m.vn[k] == none)
+                continue;
             std::string abbreviation;
             vn_value(abbreviation, m.vn_kind[k], m.vn[k], gloss_style::brief);
             std::string full;

@@ -48,7 +48,7 @@ namespace {
         return classes;
     }();
 
-    letter classify(std::string_view text, std::size_t at)
+    letter classify_slow(std::string_view text, std::size_t at)
     {
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte < 0x80) {
@@ -104,6 +104,40 @@ namespace {
         default:
             return {letter_class::other, 0, false, len};
         }
+    }
+
+    // Two-byte letters by their bytes (lead byte 0xC0-0xDF, then the continuation), read once from the
+    // slow path: every letter of a word is classified, and most non-ASCII ones are two bytes long.
+    const std::array<letter, 32 * 64> &two_byte_letters()
+    {
+        static const std::array<letter, 32 * 64> table = [] {
+            std::array<letter, 32 * 64> t {};
+            for (int lead = 0; lead < 32; ++lead)
+                for (int next = 0; next < 64; ++next) {
+                    const char bytes[2] = {static_cast<char>(0xC0 + lead), static_cast<char>(0x80 + next)};
+                    t[lead * 64 + next] = classify_slow(std::string_view(bytes, 2), 0);
+                }
+            return t;
+        }();
+        return table;
+    }
+
+    inline letter classify(std::string_view text, std::size_t at)
+    {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            const letter_class kind = ascii_classes[byte];
+            if (kind != letter_class::vowel)
+                return {kind};
+            const std::uint8_t v = byte == 'a' ? 0 : byte == 'e' ? 2 : byte == 'i' ? 4 : byte == 'o' ? 6 : 8;
+            return {kind, v};
+        }
+        if ((byte & 0xE0) == 0xC0 && at + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[at + 1]);
+            if ((next & 0xC0) == 0x80)
+                return two_byte_letters()[(byte - 0xC0) * 64 + (next - 0x80)];
+        }
+        return classify_slow(text, at);
     }
 
     // The vowel table by the letters' indexes: [first][second], second 9 where there is one letter.
@@ -208,12 +242,20 @@ namespace {
         return code;
     }
 
-    bool is_diphthong(std::string_view two)
+    // Whether two vowels (indexes in plain_vowels) make one syllable, by a table: every vowel group asks.
+    bool is_diphthong(std::uint8_t first, std::uint8_t second)
     {
-        for (const std::string_view d : diphthongs)
-            if (d == two)
-                return true;
-        return false;
+        static const std::array<bool, 81> table = [] {
+            std::array<bool, 81> t {};
+            for (std::uint8_t a = 0; a < 9; ++a)
+                for (std::uint8_t b = 0; b < 9; ++b) {
+                    const std::string two = std::string(plain_vowels[a]) + std::string(plain_vowels[b]);
+                    for (const std::string_view d : diphthongs)
+                        t[a * 9 + b] = t[a * 9 + b] || d == two;
+                }
+            return t;
+        }();
+        return table[first * 9 + second];
     }
 
     // Cuts the letters into consonant and vowel groups and reads the stress.
@@ -302,7 +344,8 @@ namespace {
                 if (written_count == 1)
                     g.nuclei = 1;
                 else
-                    g.nuclei = static_cast<std::uint8_t>(glottal_at != 1 && is_diphthong(g.form()) ? 1 : 2);
+                    g.nuclei = static_cast<std::uint8_t>(
+                        glottal_at != 1 && is_diphthong(vowels[0], vowels[1]) ? 1 : 2);
                 if (accent_at >= 0) {
                     if (accent_at == 1 && g.nuclei == 1 && vowel_count == 2)
                         return r.fail_with(
@@ -354,6 +397,9 @@ namespace {
     {
         static constexpr std::string_view pattern1[] = {"h", "hl", "hr", "hm", "hn", "hň"};
         static constexpr std::string_view pattern2[] = {"w", "hw", "hrw", "hmw", "hnw", "hňw"};
+        // Most groups are no Cn: every Cn begins with h, w or y.
+        if (c.empty() || (c[0] != 'h' && c[0] != 'w' && c[0] != 'y'))
+            return {};
         for (int i = 0; i < 6; ++i) {
             if (pattern1[i] == c)
                 return {i, 1};
@@ -372,6 +418,8 @@ namespace {
 
     int find_cp(std::string_view c)
     {
+        if (c.size() < 2 || c[0] != 'h')
+            return -1;
         for (int i = 0; i < 4; ++i)
             if (suppletive_forms[i] == c)
                 return i;
@@ -571,6 +619,14 @@ namespace {
 
     constexpr cc_form cc_forms[] = {{"w", 0, 1}, {"y", 0, 2}, {"h", 1, 0}, {"hl", 1, 1}, {"hm", 1, 2},
         {"hw", 2, 0}, {"hr", 2, 1}, {"hn", 2, 2}};
+
+    bool is_cc_form(std::string_view letters)
+    {
+        for (const cc_form &form : cc_forms)
+            if (form.letters == letters)
+                return true;
+        return false;
+    }
 
     // Stem and version by the degree of Vv (index degree; 0 and 5 are special).
     constexpr std::uint8_t vv_stem[10] = {0, 1, 1, 2, 2, 0, 0, 0, 3, 3};
@@ -908,9 +964,9 @@ namespace {
         std::size_t i = 0;
         if (g[0].vowel) {
             const int cp = n > 1 ? find_cp(r.text(1)) : -1;
-            if (r.text(0) == "ë") {
+            if (g[0].form() == "ë") {
                 i = 1;
-            } else if (r.text(0) == "a" && cp >= 0) {
+            } else if (g[0].form() == "a" && cp >= 0) {
                 ref.suppletive_type = u8(cp);
                 ref.c1 = g[1].text;
                 i = 2;
@@ -1195,7 +1251,8 @@ namespace {
         }
         if (values == 3)
             return r.fail("a modular adjunct holds at most three Vn values");
-        if (!non_aspect(last, m.vn_kind[values], m.vn[values]))
+        // The final Vn is always the third value, whether one or two pairs come before it.
+        if (!non_aspect(last, m.vn_kind[2], m.vn[2]))
             return r.fail_with("\"", r.text(last), "\" is no Vn form");
         return true;
     }
@@ -1203,10 +1260,12 @@ namespace {
     // --- Kinds
     // ------------------------------------------------------------------------------------------------
 
-    bool no_geminate(const reader &r)
+    // Whether no consonant group but the one at skip doubles a letter.
+    bool no_geminate(const reader &r, std::size_t skip)
     {
-        for (const group &g : r.groups) {
-            if (g.vowel)
+        for (std::size_t at = 0; at < r.groups.size(); ++at) {
+            const group &g = r.groups[at];
+            if (g.vowel || at == skip)
                 continue;
             const std::string_view c = r.text(g);
             for (std::size_t k = 0; k < c.size();) {
@@ -1301,12 +1360,16 @@ namespace {
         {
             std::size_t i = 0;
             if (vow(0)
-                && (r.text(0) == "ë"
+                && ((g[0].form() == "ë" && !g[0].glottal)
                     || (g[0].form() == "a" && !g[0].glottal && cons(1) && find_cp(r.text(1)) >= 0)))
                 i = 1;
-            if (cons(i) && vow(i + 1) && cons(i + 2)) {
+            // A word that opens with a Cc form (w, y, h…) is a formative whose root may well be x or xt:
+            // no referent cluster starts so.
+            const bool opens_with_cc = i == 0 && cons(0) && is_cc_form(r.text(0));
+            if (cons(i) && vow(i + 1) && cons(i + 2) && !opens_with_cc) {
                 const std::string_view spec = r.text(i + 2);
-                if ((spec == "x" || spec == "xt" || spec == "xp" || spec == "xx") && no_geminate(r))
+                // The OBJ specification xx is the one doubled letter the word may hold.
+                if ((spec == "x" || spec == "xt" || spec == "xp" || spec == "xx") && no_geminate(r, i + 2))
                     return parse_combination(r);
             }
         }

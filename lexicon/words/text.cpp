@@ -11,6 +11,10 @@ namespace {
 
     char_role role_of(char32_t cp)
     {
+        // Letters and digits, most of any text, first.
+        if ((cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') || (cp >= U'0' && cp <= U'9')
+            || (cp >= 0xC0 && cp <= 0x17F && cp != 0xD7 && cp != 0xF7))
+            return char_role::letter;
         switch (cp) {
         case U' ':
         case U'\t':

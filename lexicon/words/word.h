@@ -142,6 +142,8 @@ struct modular_slots
 {
     std::uint8_t type = 0; ///< WHOLE PARENT CONCAT
     std::array<vn_category, 3> vn_kind {};
+    /// The pairs' Vn values in order, except that a final non-aspect Vn is always the third, so that
+    /// `ihna` holds RCP, none, MNO: the JSON's vn1, vn2 and vn3.
     std::array<std::uint8_t, 3> vn {none, none, none};
     std::uint8_t cn = 0;
     std::uint8_t scope = none; ///< CASE/MOOD+ILL/VAL CASE/MOOD FORMATIVE ADJACENT

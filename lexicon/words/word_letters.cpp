@@ -4,6 +4,8 @@
 
 #include "lexicon/words/word_tables.h"
 
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -143,12 +145,81 @@ namespace {
         return form.substr(0, 1) + form;
     }
 
+    // A form of up to 16 bytes as two words, zero-padded: a lookup compares two integers, not strings.
+    struct packed_form
+    {
+        std::uint64_t low = 0;
+        std::uint64_t high = 0;
+    };
+
+    packed_form pack(std::string_view form)
+    {
+        char bytes[16] {};
+        std::memcpy(bytes, form.data(), form.size());
+        packed_form packed;
+        std::memcpy(&packed.low, bytes, 8);
+        std::memcpy(&packed.high, bytes + 8, 8);
+        return packed;
+    }
+
+    // The Ca forms by open addressing over packed forms: the parser asks for one at nearly every consonant
+    // group, and a node-based map's hashing, pointer chase and string compare were a tenth of a word's time.
+    struct packed_forms
+    {
+        struct slot
+        {
+            packed_form form;
+            std::int32_t index = -1;
+        };
+
+        std::vector<slot> slots;
+        std::size_t mask = 0;
+
+        static std::size_t hash(const packed_form &form)
+        {
+            const std::uint64_t h = (form.low ^ (form.high * 0x9E3779B97F4A7C15u)) * 0xFF51AFD7ED558CCDu;
+            return static_cast<std::size_t>(h ^ (h >> 32));
+        }
+
+        void build(const form_map &forms)
+        {
+            std::size_t size = 16;
+            while (size < 2 * forms.size())
+                size *= 2;
+            slots.assign(size, {});
+            mask = size - 1;
+            for (const auto &[form, index] : forms) {
+                const packed_form packed = pack(form);
+                std::size_t at = hash(packed) & mask;
+                while (slots[at].index >= 0)
+                    at = (at + 1) & mask;
+                slots[at] = {packed, index};
+            }
+        }
+
+        int find(std::string_view form) const
+        {
+            if (form.size() > 16)
+                return -1;
+            const packed_form packed = pack(form);
+            for (std::size_t at = hash(packed) & mask;; at = (at + 1) & mask) {
+                const slot &s = slots[at];
+                if (s.index < 0)
+                    return -1;
+                if (s.form.low == packed.low && s.form.high == packed.high)
+                    return s.index;
+            }
+        }
+    };
+
     struct ca_tables
     {
         std::vector<std::string> plain;
         std::vector<std::string> geminated;
         form_map plain_index;
         form_map geminated_index;
+        packed_forms plain_forms;
+        packed_forms geminated_forms;
     };
 
     const ca_tables &the_ca_tables()
@@ -175,6 +246,13 @@ namespace {
                             index);
                 }
             }
+            // Every form is short (a consonant cluster of a few letters), so the packed tables hold them all.
+            for (const form_map *forms : {&t.plain_index, &t.geminated_index})
+                for (const auto &entry : *forms)
+                    if (entry.first.size() > 16)
+                        throw std::logic_error("a Ca form longer than 16 bytes: " + entry.first);
+            t.plain_forms.build(t.plain_index);
+            t.geminated_forms.build(t.geminated_index);
             return t;
         }();
         return tables;
@@ -234,9 +312,7 @@ int find_ca(std::string_view form, bool geminated)
     if (geminated && !may_be_geminated(form))
         return -1;
     const ca_tables &tables = the_ca_tables();
-    const form_map &map = geminated ? tables.geminated_index : tables.plain_index;
-    const auto found = map.find(form);
-    return found == map.end() ? -1 : found->second;
+    return geminated ? tables.geminated_forms.find(form) : tables.plain_forms.find(form);
 }
 
 ca_value ca_of_index(int index)

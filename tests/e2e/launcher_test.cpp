@@ -33,6 +33,7 @@ enum class outcome {
 const QString launcher_box_title = QStringLiteral("^Ithkuil Lookup$");
 const QString program_box_title = QStringLiteral("^Error$");
 const QString main_window_title = QStringLiteral("Morpheme Lookup");
+const QString gloss_window_title = QStringLiteral("^Ithkuil Gloss$");
 
 // Both awks that Debian offers as awk: the launcher must work with whichever the machine has.
 const QStringList awks = {QStringLiteral("mawk"), QStringLiteral("gawk")};
@@ -72,6 +73,12 @@ private slots:
     void cleanupTestCase();
     void start_from_the_menu_data();
     void start_from_the_menu();
+
+    // The gloss window's entry (ithkuil-lookup --gloss), through the same cases.
+    void gloss_from_the_menu_data() { start_from_the_menu_data(); }
+
+    void gloss_from_the_menu() { start_from_the_menu(); }
+
     void error_lines_pass_at_once_data();
     void error_lines_pass_at_once();
     void box_keeps_the_last_lines_data();
@@ -84,7 +91,7 @@ private:
         const QString &data_home, bool display, bool runtime_dir, const QString &awk) const;
     // Starts the launcher installed under launcher_prefix, or under prefix when that is empty.
     void start_launcher(QProcess &launcher, const QProcessEnvironment &environment,
-        const QString &launcher_prefix = QString()) const;
+        const QString &launcher_prefix = QString(), const QStringList &arguments = {}) const;
 
     x_session session;
     QTemporaryDir prefix;
@@ -130,8 +137,8 @@ QProcessEnvironment launcher_test::launcher_environment(
     return environment;
 }
 
-void launcher_test::start_launcher(
-    QProcess &launcher, const QProcessEnvironment &environment, const QString &launcher_prefix) const
+void launcher_test::start_launcher(QProcess &launcher, const QProcessEnvironment &environment,
+    const QString &launcher_prefix, const QStringList &arguments) const
 {
     launcher.setProcessEnvironment(environment);
     launcher.setChildProcessModifier([] {
@@ -139,7 +146,7 @@ void launcher_test::start_launcher(
     });
     launcher.start(
         (launcher_prefix.isEmpty() ? prefix.path() : launcher_prefix) + QStringLiteral("/bin/ithkuil-lookup"),
-        QStringList());
+        arguments);
 }
 
 void launcher_test::start_from_the_menu_data()
@@ -206,12 +213,15 @@ void launcher_test::start_from_the_menu()
     QFETCH(int, exit_status);
     QFETCH(QStringList, error_lines);
     QFETCH(QString, box_text);
+    const bool gloss = QByteArray(QTest::currentTestFunction()) == "gloss_from_the_menu";
+    const QString window_title = gloss ? gloss_window_title : main_window_title;
 
     QTemporaryDir data_home;
     QVERIFY(place_user_lexicon(data_home, roots, affixes));
     launcher_run run;
     QProcess &launcher = run.process;
-    start_launcher(launcher, launcher_environment(data_home.path(), display, runtime_dir, awk));
+    start_launcher(launcher, launcher_environment(data_home.path(), display, runtime_dir, awk), QString(),
+        gloss ? QStringList {QStringLiteral("--gloss")} : QStringList());
     QVERIFY(launcher.waitForStarted());
 
     switch (expected) {
@@ -223,7 +233,7 @@ void launcher_test::start_from_the_menu()
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(boxes.size(), 1);
-        QVERIFY2(x_windows(session, main_window_title).isEmpty(), "a main window is on screen");
+        QVERIFY2(x_windows(session, window_title).isEmpty(), "a main window is on screen");
         QVERIFY(x_windows(session, expected == outcome::launcher_box ? program_box_title : launcher_box_title)
                     .isEmpty());
         if (qEnvironmentVariableIsSet("LOOKUP_LAUNCHER_SCREENSHOT") && expected == outcome::launcher_box) {
@@ -248,7 +258,7 @@ void launcher_test::start_from_the_menu()
         break;
     case outcome::main_window: {
         QStringList windows;
-        wait_for_window(session, main_window_title, launcher, windows);
+        wait_for_window(session, window_title, launcher, windows);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(x_windows(session, program_box_title).isEmpty());
@@ -256,7 +266,7 @@ void launcher_test::start_from_the_menu()
         // Stopping the launcher stops the program it started, and that is no failure to show.
         launcher.terminate();
         QVERIFY(launcher.waitForFinished(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(x_windows(session, main_window_title).isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(x_windows(session, window_title).isEmpty(), 10000);
         QVERIFY(x_windows(session, launcher_box_title).isEmpty());
         return;
     }

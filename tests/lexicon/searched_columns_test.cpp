@@ -112,9 +112,14 @@ TEST(unmark_column_test, leaves_a_column_without_marks_or_capitals_shared)
 
 TEST(unmark_column_test, gives_each_cell_its_compared_text)
 {
-    const texts cells {"-KŠT-", "İstanbul", "c\u030Cat", "ΟΔΟΣ", "\U0001F426 bird", "", "Ẓ and ẓ"};
-    lexicon_table table = table_from_cells(
-        {"Root"}, {{cells[0]}, {cells[1]}, {cells[2]}, {cells[3]}, {cells[4]}, {cells[5]}, {cells[6]}});
+    // ASCII cells between the others, which are copied as runs: after a cell that grew ("İ" is two
+    // characters lowercased), one that shrank (the caron dropped) and one that kept its length.
+    const texts cells {"Plain FIRST", "-KŠT-", "İstanbul", "After GROWTH", "", "x", "c\u030Cat",
+        "After SHRINKING", "ΟΔΟΣ", "\U0001F426 bird", "", "Ẓ and ẓ", "LAST one"};
+    cells_by_row rows;
+    for (const std::string &cell : cells)
+        rows.push_back({cell});
+    lexicon_table table = table_from_cells({"Root"}, rows);
     unmark_column(table.cells[0], 1);
     for (std::size_t row = 0; row < cells.size(); ++row)
         EXPECT_EQ(

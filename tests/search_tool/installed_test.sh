@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 # SPDX-License-Identifier: MIT
-# The search program installed under a scratch prefix with a space in it: its files where man and
-# bash-completion look, the sample found from the program's own place, and the completion's answers.
+# The search and gloss programs installed under a scratch prefix with a space in it: their files where man
+# and bash-completion look, the sample found from each program's own place, and the completions' answers.
 # usage: installed_test.sh BUILD_DIR WITH_UI(ON|OFF)
 set -eu
 build="$1"
@@ -16,7 +16,7 @@ fail() {
 prefix="$scratch/some prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-pages="ithkuil-lookup-search"
+pages="ithkuil-lookup-search ithkuil-lookup-gloss"
 launcher=
 case "$with_ui" in
 ON | on | 1 | TRUE | true)
@@ -31,8 +31,11 @@ for page in $pages; do
         || fail "man does not show the page of $page"
 done
 completion="$prefix/share/bash-completion/completions/ithkuil-lookup-search"
+gloss_completion="$prefix/share/bash-completion/completions/ithkuil-lookup-gloss"
 [ -f "$completion" ] || fail "no bash completion"
+[ -f "$gloss_completion" ] || fail "no bash completion for ithkuil-lookup-gloss"
 [ -x "$prefix/bin/ithkuil-lookup-search" ] || fail "the program is not installed"
+[ -x "$prefix/bin/ithkuil-lookup-gloss" ] || fail "the gloss program is not installed"
 
 # In a folder without a lexicon, and with an empty lexicon folder of the user's: the installed sample.
 mkdir "$scratch/work" "$scratch/data"
@@ -41,6 +44,10 @@ out="$(cd "$scratch/work" && XDG_DATA_HOME="$scratch/data" "$prefix/bin/ithkuil-
 [ "$out" = 1 ] || fail "water found $out entries in the sample, not 1"
 out="$(cd "$scratch/work" && XDG_DATA_HOME="$scratch/data" "$prefix/bin/ithkuil-lookup-search" --forms vskl)"
 [ "$(printf '%s\n' "$out" | head -n 1)" = "-VSKL-" ] || fail "vskl --forms gave: $out"
+
+out="$(cd "$scratch/work" && XDG_DATA_HOME="$scratch/data" "$prefix/bin/ithkuil-lookup-gloss" --format gloss lḑala)" \
+    || fail "the gloss program ended with status $? on the sample"
+[ "$out" = "$(printf 'lḑala\tS1-“tree”')" ] || fail "lḑala was glossed from the sample as: $out"
 
 # The launcher, given arguments, hands them to the search program.
 if [ -n "$launcher" ]; then
@@ -52,11 +59,16 @@ fi
 bash_completion=/usr/share/bash-completion/bash_completion
 if [ -f "$bash_completion" ]; then
     complete_words() {
+        # The command's completion file and function, by the command's name.
+        case "$1" in
+        ithkuil-lookup-gloss) file="$gloss_completion" function=_ithkuil_lookup_gloss ;;
+        *) file="$completion" function=_ithkuil_lookup_search ;;
+        esac
         bash -c '
-            . "$1"; . "$2"; shift 2
+            . "$1"; . "$2"; function="$3"; shift 3
             COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
-            _ithkuil_lookup_search ithkuil-lookup-search "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
-            [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}"' sh "$bash_completion" "$completion" "$@" | sort | tr '\n' ' '
+            "$function" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+            [ ${#COMPREPLY[@]} -eq 0 ] || printf "%s\n" "${COMPREPLY[@]}"' sh "$bash_completion" "$file" "$function" "$@" | sort | tr '\n' ' '
     }
     check() {
         expected="$1"
@@ -70,5 +82,9 @@ if [ -f "$bash_completion" ]; then
     check "json " ithkuil-lookup-search --format j
     check "always auto " ithkuil-lookup-search --color a
     check "" ithkuil-lookup-search -- --c
+    check "--format --full " ithkuil-lookup-gloss --f
+    check "gloss " ithkuil-lookup-gloss malëuţřait --format g
+    check "always auto " ithkuil-lookup-gloss --color a
+    check "" ithkuil-lookup-gloss -- --f
 fi
-echo "installed search program: files, sample and completion as expected"
+echo "installed search and gloss programs: files, sample and completions as expected"

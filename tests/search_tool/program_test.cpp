@@ -7,7 +7,9 @@
 #include "lexicon/testing/search_testing.h"
 #include "search_tool/arguments.h"
 #include "search_tool/formats.h"
+#include "search_tool/lookup.h"
 #include "search_tool/terminal_width.h"
+#include "search_tool/text_layout.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 
@@ -585,6 +587,53 @@ TEST(formats_test, tsv_has_a_header_and_a_line_per_row)
         expected += "\n";
     }
     EXPECT_EQ(result.out, expected);
+}
+
+// Written to a file a piece at a time, a result of many entries is the text that the whole result
+// makes at once, in every format: the pieces join with nothing lost or doubled at their seams.
+TEST(formats_test, a_large_result_written_in_pieces_is_the_whole_text)
+{
+    const scratch_folder scratch;
+    {
+        std::ofstream roots(scratch.path / "roots.csv", std::ios::binary);
+        roots << "Root,General Meaning,Notes\n";
+        // 9,000 entries of about 250 bytes: more than two pieces of every format and of the text.
+        for (int i = 0; i < 9000; ++i)
+            roots << "-R" << i << "-,\"water " << i << ", " << std::string(150 + i % 97, 'a' + i % 26)
+                  << "\",\"Note\tTAB \\ \"\"quoted\"\" " << i << (i % 3 == 0 ? "\nsecond line" : "")
+                  << "\"\n";
+        std::ofstream(scratch.path / "affixes_standard.csv", std::ios::binary)
+            << "Affix,General Meaning\n-ţk,salt water\n";
+    }
+    lexicon::load_result loaded = lexicon::load_lexicon(scratch.path, false);
+    ASSERT_TRUE(loaded.tables) << loaded.failure.message;
+    search_tool::lexicon_in_use whole {std::move(*loaded.tables), {}};
+    const search_tool::search_request request = *search_tool::parse_arguments(texts {"water"}).request;
+    const search_tool::lookup query = search_tool::make_lookup(request);
+    const search_tool::lookup_result found = search_tool::run_lookup(whole, query, request.category);
+    ASSERT_EQ(found.rows.rows.size(), 9001U);
+    lexicon::span_finder no_finder;
+
+    const struct
+    {
+        texts options;
+        std::string whole_text;
+    } cases[] = {
+        {{}, search_tool::lay_out_entries(found.rows, found.searched, no_finder, query.form, {})},
+        {{"--format", "json"}, search_tool::json_text(found.rows)},
+        {{"--format", "tsv"}, search_tool::tsv_text(found.rows)},
+        {{"--format", "csv"}, search_tool::csv_text(found.rows)},
+    };
+
+    for (const auto &[options, whole_text] : cases) {
+        ASSERT_GT(whole_text.size(), 2 * search_tool::output_piece_bytes);
+        texts arguments = options;
+        arguments.push_back("water");
+        const run_result result = search(arguments, scratch.path);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_TRUE(result.out == whole_text) << testing::PrintToString(options) << ": " << result.out.size()
+                                              << " bytes written, " << whole_text.size() << " made whole";
+    }
 }
 
 TEST(formats_test, ignore_marks_on_real_forms_from_the_command_line)

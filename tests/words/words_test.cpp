@@ -208,7 +208,7 @@ const worked_word worked_words[] = {
     {"tehaxai", "affixual adjunct", "/scope2=V:DOM", "‘that yonder’₁-‘too small’₁"},
     {"ao", "modular adjunct", "/vn1=DCL /type=WHOLE", "DCL"},
     {"wia", "modular adjunct", "/type=PARENT /vn1=PMP", "{parent}-PMP"},
-    {"ihna", "modular adjunct", "/vn1=RCP /mood_or_case_scope=COU/CCP /vn2=MNO /scope=null",
+    {"ihna", "modular adjunct", "/vn1=RCP /mood_or_case_scope=COU/CCP /vn2=null /vn3=MNO /scope=null",
         "RCP-(COU/CCP)-MNO"},
     {"ihná", "modular adjunct", "/vn2=null /scope=CASE/MOOD+ILL/VAL", "RCP-(COU/CCP)-{form.}"},
     {"ha", "register adjunct", "/register=DSV /position=START", "DSV"},
