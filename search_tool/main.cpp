@@ -80,11 +80,11 @@ std::optional<bool> write_in_pieces(const search_request &request, const lookup_
     };
     switch (request.format) {
     case output_format::tsv:
-        return write_tsv(result.rows, false, write);
+        return write_tsv(result.found, false, write);
     case output_format::csv:
-        return write_csv(result.rows, false, write);
+        return write_csv(result.found, false, write);
     case output_format::json:
-        return write_json(result.rows, false, write);
+        return write_json(result.found, false, write);
     case output_format::text:
         break;
     }
@@ -97,10 +97,10 @@ std::optional<bool> write_in_pieces(const search_request &request, const lookup_
     // entries of 'light|dark' took longer than the search.
     constexpr std::size_t entries_a_piece = 4096;
     const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    const std::vector<std::uint32_t> &rows = result.rows.rows;
+    const std::vector<std::uint32_t> &rows = result.found.rows;
     const auto lay_out_piece = [&result, &rows, &options](std::size_t first) {
         const std::size_t last = std::min(rows.size(), first + entries_a_piece);
-        lexicon::table_view slice {result.rows.columns, result.rows.parts,
+        lexicon::table_view slice {result.found.columns, result.found.tables,
             {rows.begin() + static_cast<std::ptrdiff_t>(first),
                 rows.begin() + static_cast<std::ptrdiff_t>(last)}};
         lexicon::span_finder no_finder;
