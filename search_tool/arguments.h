@@ -3,6 +3,8 @@
 #pragma once
 
 #include "lexicon/base/loaded_lexicon.h"
+#include "search_tool/help_text.h"
+#include "search_tool/output.h"
 
 #include <filesystem>
 #include <optional>
@@ -16,8 +18,6 @@ inline constexpr const char *program_name = "ithkuil-lookup-search";
 inline constexpr const char *usage_line = "usage: ithkuil-lookup-search [OPTIONS] QUERY... (see --help)";
 
 enum class output_format { text, tsv, csv, json };
-
-enum class color_choice { automatic, always, never };
 
 /// Which columns are searched: by the look of the query, as the window decides, or as the user says.
 enum class direction { by_look, forms, meanings };
@@ -59,14 +59,5 @@ struct parsed_arguments
 /// | --forms --meanings x               |               | error: both            |
 /// | --colour x                         |               | error, with usage      |
 parsed_arguments parse_arguments(std::span<const std::string> arguments);
-
-/// The help text with each line longer than width columns broken at its spaces, its continuations
-/// indented to where its description starts (or its text, where it has no description column).
-///
-/// | line (width 20)                      | wrapped                                 |
-/// |--------------------------------------|-----------------------------------------|
-/// | "  --forms   Search the forms only"  | "  --forms   Search\n            the forms\n..." |
-/// | "Looks up roots and their meanings"  | "Looks up roots and\ntheir meanings"    |
-std::string wrap_help(std::string_view help, std::size_t width);
 
 } // namespace search_tool
