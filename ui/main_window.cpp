@@ -277,10 +277,10 @@ void main_window::search_entries()
     }
     // The chooser's three entries, in its order: all, roots, affixes.
     const auto category = static_cast<lexicon::lexicon_category>(std::max(category_combo->currentIndex(), 0));
-    lexicon::table_view results =
-        lexicon::search_lexicon(tables.roots_df, tables.affixes_df, query, category);
+    lexicon::search_result results =
+        lexicon::search_entries(tables.roots_df, tables.affixes_df, query, category);
     search_marks marks = marks_for(results, query);
-    update_tree(std::move(results), std::move(marks));
+    update_tree(std::move(results.found), std::move(marks));
 }
 
 void main_window::update_tree(lexicon::table_view result, search_marks marks)
@@ -311,6 +311,7 @@ void main_window::show_details()
     QStringList texts;
     field_matches matches;
     matches.query = model->marks().query;
+    matches.pattern = model->marks().pattern;
     for (int column = 0; column < model->columnCount(); ++column) {
         texts.push_back(model->index(focused.row(), column).data(full_text_role).toString());
         matches.compared.push_back(model->is_searched(column)
@@ -414,7 +415,11 @@ void main_window::prepare_first_search()
     rehearsal.verticalHeader()->hide();
     set_up_headings(*rehearsal.horizontalHeader());
     rehearsal.resize(size());
-    sample_model.show_rows(sample_view, marks_for(sample_view, "water"));
+    // The marks of a search of "water" over the sample, with every row shown.
+    lexicon::search_result sample_result =
+        lexicon::search_entries(sample, sample, "water", lexicon::lexicon_category::roots);
+    sample_result.found = sample_view;
+    sample_model.show_rows(sample_view, marks_for(sample_result, "water"));
     QImage image(rehearsal.size(), QImage::Format_ARGB32_Premultiplied);
     rehearsal.render(&image);
 }

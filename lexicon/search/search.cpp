@@ -6,6 +6,7 @@
 #include "lexicon/search/pattern_plan.h"
 #include "lexicon/search/regex_engine.h"
 #include "lexicon/search/search_budget.h"
+#include "lexicon/search/span_finder_state.h"
 #include "lexicon/search/word_scan.h"
 
 #include <algorithm>
@@ -395,6 +396,22 @@ table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &af
     table_view view = category_columns(roots_df, affixes_df, category);
     const std::vector<std::size_t> chosen = search_columns(view.columns, query);
     return keep_matching_rows(std::move(view), query, chosen, budget);
+}
+
+search_result search_entries(const lexicon_table &roots_df, const lexicon_table &affixes_df,
+    std::string_view query, lexicon_category category)
+{
+    search_result result;
+    table_view view = category_columns(roots_df, affixes_df, category);
+    result.as_form = looks_ithkuilish(query);
+    result.searched = result.as_form ? form_columns(view.columns) : meaning_columns(view.columns);
+    search_deadline deadline {search_time_budget};
+    // Compiled even when no column is chosen, so that an invalid pattern is always reported.
+    result.pattern = make_span_finder(query);
+    compiled_query &compiled = result.pattern.state->compiled;
+    const search_plan plan = plan_search(query, cell_matches(compiled, std::string_view("", 0), deadline));
+    result.found = keep_matching_rows(std::move(view), compiled, plan, deadline, result.searched);
+    return result;
 }
 
 table_view search_in_columns(const lexicon_table &roots_df, const lexicon_table &affixes_df,

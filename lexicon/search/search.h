@@ -5,6 +5,7 @@
 #include "lexicon/base/column_roles.h"
 #include "lexicon/base/loaded_lexicon.h"
 #include "lexicon/base/table.h"
+#include "lexicon/search/match_spans.h"
 #include "lexicon/search/search_error.h"
 
 #include <chrono>
@@ -47,6 +48,27 @@ table_view table_for_category(
 /// normalised, non-empty query read as a Perl-style regular expression), in table order, with all
 /// the table's columns. Throws search_error.
 table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
+    std::string_view query, lexicon_category category);
+
+/// A search with what it decided, for those that show its rows: nothing needs to work the choices out
+/// again.
+struct search_result
+{
+    table_view found; ///< the rows, with all the category table's columns
+    std::vector<std::size_t> searched; ///< the columns of found whose cells were compared
+    bool as_form = false; ///< the query was read as an Ithkuil form (looks_ithkuilish), else as a meaning
+    span_finder pattern; ///< the query as the search compiled it, for match_spans to place the matches
+};
+
+/// search_lexicon, with its decisions: the columns searched (search_columns), how the query was read
+/// and the compiled query, which is compiled once for the search and the matches it shows.
+///
+/// | query   | category | as_form | searched (the sample lexicon)         |
+/// |---------|----------|---------|---------------------------------------|
+/// | "water" | all      | false   | the meaning columns                   |
+/// | "kšt"   | roots    | true    | Root                                  |
+/// Throws search_error.
+search_result search_entries(const lexicon_table &roots_df, const lexicon_table &affixes_df,
     std::string_view query, lexicon_category category);
 
 /// How long one search may run before it stops with search_error. The window cannot respond while a

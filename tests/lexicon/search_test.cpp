@@ -162,6 +162,47 @@ TEST(search_lexicon, roots_category_ignores_affixes)
     EXPECT_EQ(column_texts(search_lexicon(roots_df, affixes_df, "-ža", "Affixes"), "Affix"), texts {"-ža"});
 }
 
+// The result that carries its decisions holds what search_lexicon finds and the choices it made, and its
+// compiled query places the matches as a query compiled apart does.
+TEST(search_entries, carries_the_rows_columns_reading_and_pattern_of_its_search)
+{
+    const struct
+    {
+        std::string query;
+        lexicon_category category;
+        bool as_form;
+        texts searched;
+    } cases[] = {
+        {"light", lexicon_category::all, false, {"Meaning"}},
+        {"ška", lexicon_category::roots, true, {"Root"}},
+        {"-ža", lexicon_category::affixes, true, {"Affix"}},
+        {"zzzzz", lexicon_category::all, false, {"Meaning"}},
+    };
+
+    for (const auto &c : cases) {
+        search_result result = search_entries(roots_df, affixes_df, c.query, c.category);
+        const table_view plain = search_lexicon(roots_df, affixes_df, c.query, c.category);
+        EXPECT_EQ(result.found.rows, plain.rows) << c.query;
+        EXPECT_EQ(result.found.columns, plain.columns) << c.query;
+        EXPECT_EQ(result.as_form, c.as_form) << c.query;
+        texts searched;
+        for (const std::size_t column : result.searched)
+            searched.push_back(result.found.columns[column]);
+        EXPECT_EQ(searched, c.searched) << c.query;
+        ASSERT_TRUE(result.pattern.state) << c.query;
+        span_finder apart = make_span_finder(c.query);
+        for (std::size_t i = 0; i < result.found.rows.size(); ++i)
+            for (const std::size_t column : result.searched) {
+                const std::string_view cell = cell_text(result.found, i, column);
+                const std::string lowered = to_lowercase(cell);
+                EXPECT_EQ(
+                    match_spans(result.pattern, cell, lowered).spans, match_spans(apart, cell, lowered).spans)
+                    << c.query;
+            }
+    }
+    EXPECT_THROW(search_entries(roots_df, affixes_df, "wat(er", lexicon_category::all), search_error);
+}
+
 TEST(search_lexicon, result_has_every_column_of_the_searched_table)
 {
     EXPECT_EQ(search_lexicon(roots_df, affixes_df, "light", "Roots").columns, roots_df.columns);
