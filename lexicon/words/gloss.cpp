@@ -95,6 +95,22 @@ namespace {
         return text;
     }
 
+    // A root row's stem gloss (n 1-3) or general meaning (n 0), from the cache where there is one.
+    std::string_view root_cell(const word_lexicon &lexicon, std::size_t row, std::size_t n)
+    {
+        if (row * 4 + n < lexicon.root_cells.size())
+            return lexicon.root_cells[row * 4 + n];
+        return cell(lexicon.roots, row, n == 0 ? lexicon.root_meaning : lexicon.stem[n]);
+    }
+
+    // An affix row's degree gloss (n 1-9) or abbreviation (n 0), from the cache where there is one.
+    std::string_view affix_cell(const word_lexicon &lexicon, std::size_t row, std::size_t n)
+    {
+        if (row * 10 + n < lexicon.affix_cells.size())
+            return lexicon.affix_cells[row * 10 + n];
+        return cell(lexicon.affixes, row, n == 0 ? lexicon.affix_abbreviation : lexicon.degree[n]);
+    }
+
     // Writes pieces joined by a separator, skipping empty ones.
     struct joiner
     {
@@ -182,7 +198,7 @@ namespace {
         const std::int64_t row = find_affix(lexicon, cs);
         std::string_view text;
         if (row >= 0 && degree >= 1 && degree <= 9)
-            text = cell(lexicon.affixes, static_cast<std::size_t>(row), lexicon.degree[degree]);
+            text = affix_cell(lexicon, static_cast<std::size_t>(row), static_cast<std::size_t>(degree));
         if (!text.empty()) {
             if (quoted)
                 out += "‘";
@@ -190,9 +206,8 @@ namespace {
             if (quoted)
                 out += "’";
         } else {
-            const std::string_view abbreviation = row >= 0
-                ? cell(lexicon.affixes, static_cast<std::size_t>(row), lexicon.affix_abbreviation)
-                : "";
+            const std::string_view abbreviation =
+                row >= 0 ? affix_cell(lexicon, static_cast<std::size_t>(row), 0) : "";
             out += abbreviation.empty() ? cs : abbreviation;
             out += '/';
             out += static_cast<char>('0' + degree);
@@ -259,9 +274,9 @@ namespace {
         std::string_view text;
         if (row >= 0) {
             if (f.stem >= 1 && f.stem <= 3)
-                text = cell(lexicon.roots, static_cast<std::size_t>(row), lexicon.stem[f.stem]);
+                text = root_cell(lexicon, static_cast<std::size_t>(row), f.stem);
             if (text.empty())
-                text = cell(lexicon.roots, static_cast<std::size_t>(row), lexicon.root_meaning);
+                text = root_cell(lexicon, static_cast<std::size_t>(row), 0);
         }
         if (text.empty()) {
             out += root;
@@ -470,6 +485,18 @@ word_lexicon index_lexicon(const lexicon_table &roots, const lexicon_table &affi
     }
     index_rows(roots, lexicon.root_form, lexicon.root_rows);
     index_rows(affixes, lexicon.affix_form, lexicon.affix_rows);
+    lexicon.root_cells.resize(roots.row_count * 4);
+    for (std::size_t row = 0; row < roots.row_count; ++row) {
+        lexicon.root_cells[row * 4] = cell(&roots, row, lexicon.root_meaning);
+        for (std::size_t n = 1; n <= 3; ++n)
+            lexicon.root_cells[row * 4 + n] = cell(&roots, row, lexicon.stem[n]);
+    }
+    lexicon.affix_cells.resize(affixes.row_count * 10);
+    for (std::size_t row = 0; row < affixes.row_count; ++row) {
+        lexicon.affix_cells[row * 10] = cell(&affixes, row, lexicon.affix_abbreviation);
+        for (std::size_t n = 1; n <= 9; ++n)
+            lexicon.affix_cells[row * 10 + n] = cell(&affixes, row, lexicon.degree[n]);
+    }
     return lexicon;
 }
 
