@@ -1420,6 +1420,24 @@ namespace {
         return parse_formative(r);
     }
 
+    // Whether text is ASCII and well-formed two-byte sequences only, as nearly every word is, at a glance;
+    // false sends the word to the whole check.
+    bool is_plain_utf8(std::string_view text)
+    {
+        const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+        const std::size_t n = text.size();
+        for (std::size_t i = 0; i < n;) {
+            if (s[i] < 0x80) {
+                ++i;
+            } else if (s[i] >= 0xC2 && s[i] <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+                i += 2;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Strips a sentence-start prefix from the front of the letters; false where the word is only the prefix.
     bool strip_sentence_prefix(reader &r)
     {
@@ -1477,7 +1495,7 @@ void parse_word(std::string_view word, parsed_word &out)
         r.fail("an empty word");
         return;
     }
-    if (find_invalid_utf8(word) != std::string_view::npos) {
+    if (!is_plain_utf8(word) && find_invalid_utf8(word) != std::string_view::npos) {
         assign_valid_utf8(out.written, word);
         r.fail("it is not UTF-8 text");
         return;
