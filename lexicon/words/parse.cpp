@@ -48,21 +48,9 @@ namespace {
         return classes;
     }();
 
-    letter classify_slow(std::string_view text, std::size_t at)
+    // The letter a code point written in len bytes is.
+    constexpr letter letter_of(char32_t cp, std::uint8_t len)
     {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte < 0x80) {
-            const letter_class kind = ascii_classes[byte];
-            if (kind != letter_class::vowel)
-                return {kind};
-            const std::uint8_t v = byte == 'a' ? 0 : byte == 'e' ? 2 : byte == 'i' ? 4 : byte == 'o' ? 6 : 8;
-            return {kind, v};
-        }
-        const std::size_t length = utf8_sequence_length(text[at]);
-        const auto len = static_cast<std::uint8_t>(length);
-        if (at + length > text.size())
-            return {letter_class::other, 0, false, 1};
-        const char32_t cp = decode_utf8(text.data() + at).value;
         switch (cp) {
         case U'\u0163': // ţ
         case U'\u1E11': // ḑ
@@ -106,23 +94,7 @@ namespace {
         }
     }
 
-    // Two-byte letters by their bytes (lead byte 0xC0-0xDF, then the continuation), read once from the
-    // slow path: every letter of a word is classified, and most non-ASCII ones are two bytes long.
-    const std::array<letter, 32 * 64> &two_byte_letters()
-    {
-        static const std::array<letter, 32 * 64> table = [] {
-            std::array<letter, 32 * 64> t {};
-            for (int lead = 0; lead < 32; ++lead)
-                for (int next = 0; next < 64; ++next) {
-                    const char bytes[2] = {static_cast<char>(0xC0 + lead), static_cast<char>(0x80 + next)};
-                    t[lead * 64 + next] = classify_slow(std::string_view(bytes, 2), 0);
-                }
-            return t;
-        }();
-        return table;
-    }
-
-    inline letter classify(std::string_view text, std::size_t at)
+    letter classify_slow(std::string_view text, std::size_t at)
     {
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte < 0x80) {
@@ -132,10 +104,47 @@ namespace {
             const std::uint8_t v = byte == 'a' ? 0 : byte == 'e' ? 2 : byte == 'i' ? 4 : byte == 'o' ? 6 : 8;
             return {kind, v};
         }
+        const std::size_t length = utf8_sequence_length(text[at]);
+        if (at + length > text.size())
+            return {letter_class::other, 0, false, 1};
+        return letter_of(decode_utf8(text.data() + at).value, static_cast<std::uint8_t>(length));
+    }
+
+    // Two-byte letters by their bytes (lead byte 0xC0-0xDF, then the continuation), built with the
+    // program: every letter of a word is classified, and most non-ASCII ones are two bytes long.
+    constexpr std::array<letter, 32 * 64> two_byte_letters = [] {
+        std::array<letter, 32 * 64> t {};
+        for (char32_t lead = 0; lead < 32; ++lead)
+            for (char32_t next = 0; next < 64; ++next)
+                t[lead * 64 + next] = letter_of(lead << 6 | next, 2);
+        return t;
+    }();
+
+    // ASCII letters whole, vowels' indexes included.
+    constexpr std::array<letter, 128> ascii_letters = [] {
+        std::array<letter, 128> t {};
+        for (std::size_t byte = 0; byte < 128; ++byte) {
+            const letter_class kind = ascii_classes[byte];
+            const std::uint8_t v = kind != letter_class::vowel ? 0
+                : byte == 'a'                                  ? 0
+                : byte == 'e'                                  ? 2
+                : byte == 'i'                                  ? 4
+                : byte == 'o'                                  ? 6
+                                                               : 8;
+            t[byte] = {kind, v};
+        }
+        return t;
+    }();
+
+    inline letter classify(std::string_view text, std::size_t at)
+    {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80)
+            return ascii_letters[byte];
         if ((byte & 0xE0) == 0xC0 && at + 1 < text.size()) {
             const auto next = static_cast<unsigned char>(text[at + 1]);
             if ((next & 0xC0) == 0x80)
-                return two_byte_letters()[(byte - 0xC0) * 64 + (next - 0x80)];
+                return two_byte_letters[(byte - 0xC0) * 64 + (next - 0x80)];
         }
         return classify_slow(text, at);
     }
