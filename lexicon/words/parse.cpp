@@ -287,7 +287,8 @@ namespace {
                     why += " (it looks like the older Ithkuil)";
                 return r.fail(why);
             }
-            group g;
+            // Built where it is kept: a group is most of a cache line, and every word has several.
+            group &g = r.groups.emplace_back();
             g.vowel = l.kind != letter_class::consonant && l.kind != letter_class::digit;
             g.digits = l.kind == letter_class::digit;
             g.text.begin = static_cast<std::uint32_t>(i);
@@ -334,8 +335,8 @@ namespace {
                 }
                 g.text.length = static_cast<std::uint32_t>(i - g.text.begin);
                 if (vowel_count == 0)
-                    return r.fail(r.groups.empty() ? "a glottal stop cannot begin a word"
-                                                   : "a glottal stop must follow a vowel");
+                    return r.fail(r.groups.size() == 1 ? "a glottal stop cannot begin a word"
+                                                       : "a glottal stop must follow a vowel");
                 if (glottal_at == 0)
                     return r.fail_with("\"", r.text(g), "\": a glottal stop must follow a vowel");
                 if (vowel_count > 2)
@@ -365,7 +366,6 @@ namespace {
                 nuclei += g.nuclei;
                 g.place = vowel_places()[vowels[0] * 10 + (vowel_count == 2 ? vowels[1] : 9)];
             }
-            r.groups.push_back(g);
             if (r.groups.size() > 64)
                 return r.fail("more letter groups than any word of the language has");
         }
