@@ -525,7 +525,14 @@ std::int64_t key_rows::find(std::string_view key) const
             return -1;
         const std::uint32_t end = key_ends[entry - 1];
         const std::uint32_t begin = entry >= 2 ? key_ends[entry - 2] : 0;
-        if (std::string_view(keys).substr(begin, end - begin) == key)
+        if (end - begin != key.size())
+            continue;
+        // Keys are a few letters: compared here, byte by byte, without a call.
+        const char *const stored = keys.data() + begin;
+        std::size_t k = 0;
+        while (k < key.size() && stored[k] == key[k])
+            ++k;
+        if (k == key.size())
             return rows[entry - 1];
     }
 }
