@@ -271,6 +271,7 @@ namespace {
     bool split_groups(reader &r)
     {
         const std::string_view letters = r.out.letters;
+        const std::array<vowel_place, 100> &places = vowel_places();
         r.groups.clear();
         int accented_nucleus = -1;
         int nuclei = 0;
@@ -347,9 +348,12 @@ namespace {
                 if (vowel_count == 2 && vowels[0] == vowels[1] && glottal_at == 1)
                     vowel_count = 1;
                 for (int v = 0; v < vowel_count; ++v) {
+                    // One or two bytes.
                     const std::string_view plain = plain_vowels[vowels[v]];
-                    for (const char b : plain)
-                        g.plain[g.plain_length++] = b;
+                    g.plain[g.plain_length] = plain[0];
+                    if (plain.size() == 2)
+                        g.plain[g.plain_length + 1] = plain[1];
+                    g.plain_length = static_cast<std::uint8_t>(g.plain_length + plain.size());
                 }
                 if (written_count == 1)
                     g.nuclei = 1;
@@ -364,7 +368,7 @@ namespace {
                     g.stressed = true;
                 }
                 nuclei += g.nuclei;
-                g.place = vowel_places()[vowels[0] * 10 + (vowel_count == 2 ? vowels[1] : 9)];
+                g.place = places[vowels[0] * 10 + (vowel_count == 2 ? vowels[1] : 9)];
             }
             if (r.groups.size() > 64)
                 return r.fail("more letter groups than any word of the language has");
