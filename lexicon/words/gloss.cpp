@@ -127,7 +127,8 @@ namespace {
         }
     };
 
-    void name(std::string &out, const value_name &value, gloss_style style)
+    // Inlined: a gloss names five values or so, and each is a short append.
+    [[gnu::always_inline]] inline void name(std::string &out, const value_name &value, gloss_style style)
     {
         if (style == gloss_style::brief) {
             out += value.abbreviation;
