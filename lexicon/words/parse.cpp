@@ -406,13 +406,10 @@ namespace {
         int pattern = 0;
     };
 
-    cn_form find_cn(std::string_view c)
+    cn_form find_cn_of_hwy(std::string_view c)
     {
         static constexpr std::string_view pattern1[] = {"h", "hl", "hr", "hm", "hn", "hň"};
         static constexpr std::string_view pattern2[] = {"w", "hw", "hrw", "hmw", "hnw", "hňw"};
-        // Most groups are no Cn: every Cn begins with h, w or y.
-        if (c.empty() || (c[0] != 'h' && c[0] != 'w' && c[0] != 'y'))
-            return {};
         for (int i = 0; i < 6; ++i) {
             if (pattern1[i] == c)
                 return {i, 1};
@@ -424,7 +421,16 @@ namespace {
         return {};
     }
 
-    bool is_cn(std::string_view c)
+    // Most groups are no Cn, and every Cn begins with h, w or y: the others are turned away inline, at
+    // every place that asks.
+    [[gnu::always_inline]] inline cn_form find_cn(std::string_view c)
+    {
+        if (c.empty() || (c[0] != 'h' && c[0] != 'w' && c[0] != 'y'))
+            return {};
+        return find_cn_of_hwy(c);
+    }
+
+    [[gnu::always_inline]] inline bool is_cn(std::string_view c)
     {
         return find_cn(c).value >= 0;
     }
