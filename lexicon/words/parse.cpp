@@ -1439,7 +1439,8 @@ namespace {
         return parse_formative(r);
     }
 
-    // Whether text is ASCII and well-formed two-byte sequences only, as nearly every word is, at a glance;
+    // Whether text is ASCII and well-formed two-byte and three-byte sequences only (the three-byte ones led
+    // by E1-EC, EE or EF, whose continuations take any value: ẓ ḑ ’), as nearly every word is, at a glance;
     // false sends the word to the whole check.
     bool is_plain_utf8(std::string_view text)
     {
@@ -1450,6 +1451,9 @@ namespace {
                 ++i;
             } else if (s[i] >= 0xC2 && s[i] <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
                 i += 2;
+            } else if (s[i] >= 0xE1 && s[i] <= 0xEF && s[i] != 0xED && i + 2 < n && (s[i + 1] & 0xC0) == 0x80
+                && (s[i + 2] & 0xC0) == 0x80) {
+                i += 3;
             } else {
                 return false;
             }
