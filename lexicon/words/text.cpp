@@ -136,6 +136,14 @@ void split_text(std::string_view text, std::vector<text_word> &words)
                 end = ++r.at;
                 continue;
             }
+            // U+00C0 to U+017F, the two-byte letters of words (× and ÷ among them, as role_of has it), are
+            // letters at a glance.
+            if (byte >= 0xC3 && byte <= 0xC5 && r.at + 1 < text.size()
+                && is_utf8_continuation(text[r.at + 1])) {
+                r.at += 2;
+                end = r.at;
+                continue;
+            }
             const code_point c = r.peek();
             const char_role cr = role_of(c.value);
             if (cr == char_role::space || cr == char_role::punctuation)
