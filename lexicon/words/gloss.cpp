@@ -335,9 +335,12 @@ namespace {
                 root_gloss(piece, word, lexicon);
             }
         }
-        // Slot IV.
+        // Slot IV, written in place and taken back where it is empty.
         {
-            std::string values;
+            const std::size_t mark = out.size();
+            const bool was_first = j.first;
+            std::string &values = j.next();
+            const std::size_t start = values.size();
             joiner dot {values, "."};
             if (f.function != 0)
                 name(dot.next(), functions[f.function], style);
@@ -345,8 +348,10 @@ namespace {
                 name(dot.next(), specifications[f.specification], style);
             if (f.context != 0)
                 name(dot.next(), contexts[f.context], style);
-            if (!values.empty())
-                j.next() += values;
+            if (values.size() == start) {
+                out.resize(mark);
+                j.first = was_first;
+            }
         }
         int slot_v = 0;
         for (std::uint8_t k = 0; k < word.affix_count; ++k)
@@ -356,10 +361,17 @@ namespace {
             }
         // Slot VI.
         {
-            std::string values;
-            if (!f.ca_shortcut && ca_text(values, f.ca, style))
-                j.next() += values;
-            else if (slot_v > 0)
+            bool written = false;
+            if (!f.ca_shortcut) {
+                const std::size_t mark = out.size();
+                const bool was_first = j.first;
+                written = ca_text(j.next(), f.ca, style);
+                if (!written) {
+                    out.resize(mark);
+                    j.first = was_first;
+                }
+            }
+            if (!written && slot_v > 0)
                 j.next() += "{Ca}";
         }
         for (std::uint8_t k = 0; k < word.affix_count; ++k)
@@ -367,7 +379,10 @@ namespace {
                 affix_gloss(j.next(), word, word.affixes[k], lexicon, style);
         // Slot VIII.
         if (f.vn_written || f.cn_shortcut) {
-            std::string values;
+            const std::size_t mark = out.size();
+            const bool was_first = j.first;
+            std::string &values = j.next();
+            const std::size_t start = values.size();
             joiner dot {values, "."};
             if (f.vn_written && !(f.vn_kind == vn_category::valence && f.vn == 0)) {
                 switch (f.vn_kind) {
@@ -390,8 +405,10 @@ namespace {
             }
             if (f.cn != 0)
                 name(dot.next(), f.relation == 1 ? moods[f.cn] : case_scopes[f.cn], style);
-            if (!values.empty())
-                j.next() += values;
+            if (values.size() == start) {
+                out.resize(mark);
+                j.first = was_first;
+            }
         }
         // Slot IX.
         if (f.relation == 1) {
