@@ -16,10 +16,7 @@ namespace {
     // Longer than any word of the language by far; a longer "word" is refused before it is read.
     constexpr std::size_t max_word_bytes = 512;
 
-    constexpr std::string_view consonant_letters[] = {"p", "b", "t", "d", "k", "g", "f", "v", "ţ", "ḑ", "s",
-        "z", "š", "ž", "ç", "x", "h", "ļ", "c", "ẓ", "č", "j", "m", "n", "ň", "r", "l", "w", "y", "ř"};
     constexpr std::string_view plain_vowels[] = {"a", "ä", "e", "ë", "i", "ö", "o", "ü", "u"};
-    constexpr std::string_view stressed_vowels[] = {"á", "â", "é", "ê", "í", "ô", "ó", "û", "ú"};
     constexpr std::string_view diphthongs[] = {
         "ai", "äi", "ei", "ëi", "oi", "öi", "ui", "au", "eu", "ëu", "ou", "iu"};
 
