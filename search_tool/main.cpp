@@ -104,9 +104,13 @@ std::optional<bool> write_in_pieces(const search_request &request, const lookup_
             {rows.begin() + static_cast<std::ptrdiff_t>(first),
                 rows.begin() + static_cast<std::ptrdiff_t>(last)}};
         lexicon::span_finder no_finder;
-        // The blank line between two entries, which the whole text has between the pieces too.
-        return (first > 0 ? "\n" : "")
-            + lay_out_entries(slice, result.searched, no_finder, lexicon::compared_form::lowercase, options);
+        // The blank line between two entries, which the whole text has between the pieces too. (Built by
+        // insert, not by "\n" + text: GCC 12 at -O3 takes that operator+ for an overlapping memcpy.)
+        std::string text =
+            lay_out_entries(slice, result.searched, no_finder, lexicon::compared_form::lowercase, options);
+        if (first > 0)
+            text.insert(text.begin(), '\n');
+        return text;
     };
     // One piece is laid out here: a thread would only add its start.
     if (rows.size() <= entries_a_piece)

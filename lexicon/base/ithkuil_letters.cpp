@@ -90,70 +90,76 @@ namespace {
         return static_cast<char32_t>(u_tolower(static_cast<UChar32>(cp)));
     }
 
-    void put(std::string &out, char32_t cp)
-    {
-        char bytes[4];
-        put_utf8(bytes, cp);
-        out.append(bytes, utf8_length(cp));
-    }
-
     // Appends the letters of text, or, with stop_at_marks, stops at the first combining mark (which NFC may
-    // change) and returns false having appended a part.
+    // change) and returns false having appended a part. The letters are written in place into room made
+    // first: none comes out more than twice as long as it went in.
     bool append_letters(std::string &out, std::string_view text, bool stop_at_marks)
     {
-        for (std::size_t i = 0; i < text.size();) {
-            if (static_cast<unsigned char>(text[i]) < 0x80) {
+        const std::size_t base = out.size();
+        out.resize(base + 2 * text.size() + 4);
+        char *const begin = out.data();
+        char *w = begin + base;
+        const char *const s = text.data();
+        const std::size_t n = text.size();
+        bool whole = true;
+        for (std::size_t i = 0; i < n;) {
+            if (static_cast<unsigned char>(s[i]) < 0x80) {
                 // A run of ASCII at once: most of a word's letters are.
-                std::size_t end = i + 1;
-                while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
-                    ++end;
-                const std::size_t at = out.size();
-                out.append(text, i, end - i);
-                for (std::size_t k = at; k < out.size(); ++k)
-                    if (out[k] >= 'A' && out[k] <= 'Z')
-                        out[k] = static_cast<char>(out[k] - 'A' + 'a');
-                i = end;
+                do {
+                    const char c = s[i++];
+                    *w++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                } while (i < n && static_cast<unsigned char>(s[i]) < 0x80);
                 continue;
             }
             // ä ë ö ü ç and the accented vowels (U+00DF to U+00FF but ì and ù) are lowercase letters already.
-            const auto lead = static_cast<unsigned char>(text[i]);
-            if (lead == 0xC3 && i + 1 < text.size()) {
-                const auto next = static_cast<unsigned char>(text[i + 1]);
+            const auto lead = static_cast<unsigned char>(s[i]);
+            if (lead == 0xC3 && i + 1 < n) {
+                const auto next = static_cast<unsigned char>(s[i + 1]);
                 if (next >= 0x9F && next <= 0xBF && next != 0xAC && next != 0xB9) {
-                    out.append(text, i, 2);
+                    w[0] = s[i];
+                    w[1] = s[i + 1];
+                    w += 2;
                     i += 2;
                     continue;
                 }
             }
             // So are č ļ ň ř š ţ ž.
-            if ((lead == 0xC4 || lead == 0xC5) && i + 1 < text.size()) {
+            if ((lead == 0xC4 || lead == 0xC5) && i + 1 < n) {
                 const char32_t cp =
-                    (char32_t {lead} & 0x1F) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+                    (char32_t {lead} & 0x1F) << 6 | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
                 if (cp == U'\u010D' || cp == U'\u013C' || cp == U'\u0148' || cp == U'\u0159'
                     || cp == U'\u0161' || cp == U'\u0163' || cp == U'\u017E') {
-                    out.append(text, i, 2);
+                    w[0] = s[i];
+                    w[1] = s[i + 1];
+                    w += 2;
                     i += 2;
                     continue;
                 }
             }
-            const code_point cp = decode_utf8(text.data() + i);
+            const code_point cp = decode_utf8(s + i);
             i += cp.length;
-            if (stop_at_marks && is_combining_mark(cp.value))
-                return false;
+            if (stop_at_marks && is_combining_mark(cp.value)) {
+                whole = false;
+                break;
+            }
             if (cp.value == U'\u200B' || cp.value == U'\uFEFF')
                 continue;
-            if (cp.value == U'\u0355' && !out.empty()) {
+            if (cp.value == U'\u0355' && w != begin) {
                 // d͕ l͕ r͕: the official site's composites, which NFC leaves apart.
-                const char last = out.back();
+                const char last = w[-1];
                 if (last == 'd' || last == 'l' || last == 'r') {
-                    out.pop_back();
-                    put(out, last == 'd' ? U'\u1E11' : last == 'l' ? U'\u013C' : U'\u0159');
+                    const char32_t letter = last == 'd' ? U'\u1E11' : last == 'l' ? U'\u013C' : U'\u0159';
+                    put_utf8(w - 1, letter);
+                    w += utf8_length(letter) - 1;
                     continue;
                 }
             }
-            put(out, canonical_letter(lowercase_letter(cp.value)));
+            const char32_t letter = canonical_letter(lowercase_letter(cp.value));
+            put_utf8(w, letter);
+            w += utf8_length(letter);
         }
-        return true;
+        out.resize(static_cast<std::size_t>(w - begin));
+        return whole;
     }
 
 } // namespace

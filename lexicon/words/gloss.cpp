@@ -96,6 +96,22 @@ namespace {
         return text;
     }
 
+    // A root row's stem gloss (n 1-3) or general meaning (n 0), from the cache where there is one.
+    std::string_view root_cell(const word_lexicon &lexicon, std::size_t row, std::size_t n)
+    {
+        if (row * 4 + n < lexicon.root_cells.size())
+            return lexicon.root_cells[row * 4 + n];
+        return cell(lexicon.roots, row, n == 0 ? lexicon.root_meaning : lexicon.stem[n]);
+    }
+
+    // An affix row's degree gloss (n 1-9) or abbreviation (n 0), from the cache where there is one.
+    std::string_view affix_cell(const word_lexicon &lexicon, std::size_t row, std::size_t n)
+    {
+        if (row * 10 + n < lexicon.affix_cells.size())
+            return lexicon.affix_cells[row * 10 + n];
+        return cell(lexicon.affixes, row, n == 0 ? lexicon.affix_abbreviation : lexicon.degree[n]);
+    }
+
     // Writes pieces joined by a separator, skipping empty ones.
     struct joiner
     {
@@ -112,7 +128,8 @@ namespace {
         }
     };
 
-    void name(std::string &out, const value_name &value, gloss_style style)
+    // Inlined: a gloss names five values or so, and each is a short append.
+    [[gnu::always_inline]] inline void name(std::string &out, const value_name &value, gloss_style style)
     {
         if (style == gloss_style::brief) {
             out += value.abbreviation;
@@ -183,7 +200,7 @@ namespace {
         const std::int64_t row = find_affix(lexicon, cs);
         std::string_view text;
         if (row >= 0 && degree >= 1 && degree <= 9)
-            text = cell(lexicon.affixes, static_cast<std::size_t>(row), lexicon.degree[degree]);
+            text = affix_cell(lexicon, static_cast<std::size_t>(row), static_cast<std::size_t>(degree));
         if (!text.empty()) {
             if (quoted)
                 out += "‘";
@@ -191,9 +208,8 @@ namespace {
             if (quoted)
                 out += "’";
         } else {
-            const std::string_view abbreviation = row >= 0
-                ? cell(lexicon.affixes, static_cast<std::size_t>(row), lexicon.affix_abbreviation)
-                : "";
+            const std::string_view abbreviation =
+                row >= 0 ? affix_cell(lexicon, static_cast<std::size_t>(row), 0) : "";
             out += abbreviation.empty() ? cs : abbreviation;
             out += '/';
             out += static_cast<char>('0' + degree);
@@ -260,9 +276,9 @@ namespace {
         std::string_view text;
         if (row >= 0) {
             if (f.stem >= 1 && f.stem <= 3)
-                text = cell(lexicon.roots, static_cast<std::size_t>(row), lexicon.stem[f.stem]);
+                text = root_cell(lexicon, static_cast<std::size_t>(row), f.stem);
             if (text.empty())
-                text = cell(lexicon.roots, static_cast<std::size_t>(row), lexicon.root_meaning);
+                text = root_cell(lexicon, static_cast<std::size_t>(row), 0);
         }
         if (text.empty()) {
             out += root;
@@ -320,9 +336,12 @@ namespace {
                 root_gloss(piece, word, lexicon);
             }
         }
-        // Slot IV.
+        // Slot IV, written in place and taken back where it is empty.
         {
-            std::string values;
+            const std::size_t mark = out.size();
+            const bool was_first = j.first;
+            std::string &values = j.next();
+            const std::size_t start = values.size();
             joiner dot {values, "."};
             if (f.function != 0)
                 name(dot.next(), functions[f.function], style);
@@ -330,8 +349,10 @@ namespace {
                 name(dot.next(), specifications[f.specification], style);
             if (f.context != 0)
                 name(dot.next(), contexts[f.context], style);
-            if (!values.empty())
-                j.next() += values;
+            if (values.size() == start) {
+                out.resize(mark);
+                j.first = was_first;
+            }
         }
         int slot_v = 0;
         for (std::uint8_t k = 0; k < word.affix_count; ++k)
@@ -341,10 +362,17 @@ namespace {
             }
         // Slot VI.
         {
-            std::string values;
-            if (!f.ca_shortcut && ca_text(values, f.ca, style))
-                j.next() += values;
-            else if (slot_v > 0)
+            bool written = false;
+            if (!f.ca_shortcut) {
+                const std::size_t mark = out.size();
+                const bool was_first = j.first;
+                written = ca_text(j.next(), f.ca, style);
+                if (!written) {
+                    out.resize(mark);
+                    j.first = was_first;
+                }
+            }
+            if (!written && slot_v > 0)
                 j.next() += "{Ca}";
         }
         for (std::uint8_t k = 0; k < word.affix_count; ++k)
@@ -352,7 +380,10 @@ namespace {
                 affix_gloss(j.next(), word, word.affixes[k], lexicon, style);
         // Slot VIII.
         if (f.vn_written || f.cn_shortcut) {
-            std::string values;
+            const std::size_t mark = out.size();
+            const bool was_first = j.first;
+            std::string &values = j.next();
+            const std::size_t start = values.size();
             joiner dot {values, "."};
             if (f.vn_written && !(f.vn_kind == vn_category::valence && f.vn == 0)) {
                 switch (f.vn_kind) {
@@ -375,8 +406,10 @@ namespace {
             }
             if (f.cn != 0)
                 name(dot.next(), f.relation == 1 ? moods[f.cn] : case_scopes[f.cn], style);
-            if (!values.empty())
-                j.next() += values;
+            if (values.size() == start) {
+                out.resize(mark);
+                j.first = was_first;
+            }
         }
         // Slot IX.
         if (f.relation == 1) {
@@ -471,6 +504,18 @@ word_lexicon index_lexicon(const lexicon_table &roots, const lexicon_table &affi
     }
     index_rows(roots, lexicon.root_form, lexicon.root_rows);
     index_rows(affixes, lexicon.affix_form, lexicon.affix_rows);
+    lexicon.root_cells.resize(roots.row_count * 4);
+    for (std::size_t row = 0; row < roots.row_count; ++row) {
+        lexicon.root_cells[row * 4] = cell(&roots, row, lexicon.root_meaning);
+        for (std::size_t n = 1; n <= 3; ++n)
+            lexicon.root_cells[row * 4 + n] = cell(&roots, row, lexicon.stem[n]);
+    }
+    lexicon.affix_cells.resize(affixes.row_count * 10);
+    for (std::size_t row = 0; row < affixes.row_count; ++row) {
+        lexicon.affix_cells[row * 10] = cell(&affixes, row, lexicon.affix_abbreviation);
+        for (std::size_t n = 1; n <= 9; ++n)
+            lexicon.affix_cells[row * 10 + n] = cell(&affixes, row, lexicon.degree[n]);
+    }
     return lexicon;
 }
 
@@ -499,7 +544,14 @@ std::int64_t key_rows::find(std::string_view key) const
             return -1;
         const std::uint32_t end = key_ends[entry - 1];
         const std::uint32_t begin = entry >= 2 ? key_ends[entry - 2] : 0;
-        if (std::string_view(keys).substr(begin, end - begin) == key)
+        if (end - begin != key.size())
+            continue;
+        // Keys are a few letters: compared here, byte by byte, without a call.
+        const char *const stored = keys.data() + begin;
+        std::size_t k = 0;
+        while (k < key.size() && stored[k] == key[k])
+            ++k;
+        if (k == key.size())
             return rows[entry - 1];
     }
 }

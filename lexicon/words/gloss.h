@@ -46,6 +46,12 @@ struct word_lexicon
     std::array<std::size_t, 10> degree {npos, npos, npos, npos, npos, npos, npos, npos, npos, npos};
     key_rows root_rows;
     key_rows affix_rows;
+    /// The cells a gloss reads, trimmed, kept per row so that a gloss searches no column: for root row
+    /// r, root_cells[r * 4 + n] is stem n's gloss (1-3) and [r * 4] the general meaning; for affix row r,
+    /// affix_cells[r * 10 + n] is degree n's gloss (1-9) and [r * 10] the abbreviation. Empty where the
+    /// lexicon was not indexed by index_lexicon.
+    std::vector<std::string_view> root_cells;
+    std::vector<std::string_view> affix_cells;
 };
 
 /// Finds the columns by name, in any case, and indexes every row once; the first row of a form wins.

@@ -16,10 +16,7 @@ namespace {
     // Longer than any word of the language by far; a longer "word" is refused before it is read.
     constexpr std::size_t max_word_bytes = 512;
 
-    constexpr std::string_view consonant_letters[] = {"p", "b", "t", "d", "k", "g", "f", "v", "ţ", "ḑ", "s",
-        "z", "š", "ž", "ç", "x", "h", "ļ", "c", "ẓ", "č", "j", "m", "n", "ň", "r", "l", "w", "y", "ř"};
     constexpr std::string_view plain_vowels[] = {"a", "ä", "e", "ë", "i", "ö", "o", "ü", "u"};
-    constexpr std::string_view stressed_vowels[] = {"á", "â", "é", "ê", "í", "ô", "ó", "û", "ú"};
     constexpr std::string_view diphthongs[] = {
         "ai", "äi", "ei", "ëi", "oi", "öi", "ui", "au", "eu", "ëu", "ou", "iu"};
 
@@ -48,21 +45,9 @@ namespace {
         return classes;
     }();
 
-    letter classify_slow(std::string_view text, std::size_t at)
+    // The letter a code point written in len bytes is.
+    constexpr letter letter_of(char32_t cp, std::uint8_t len)
     {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        if (byte < 0x80) {
-            const letter_class kind = ascii_classes[byte];
-            if (kind != letter_class::vowel)
-                return {kind};
-            const std::uint8_t v = byte == 'a' ? 0 : byte == 'e' ? 2 : byte == 'i' ? 4 : byte == 'o' ? 6 : 8;
-            return {kind, v};
-        }
-        const std::size_t length = utf8_sequence_length(text[at]);
-        const auto len = static_cast<std::uint8_t>(length);
-        if (at + length > text.size())
-            return {letter_class::other, 0, false, 1};
-        const char32_t cp = decode_utf8(text.data() + at).value;
         switch (cp) {
         case U'\u0163': // ţ
         case U'\u1E11': // ḑ
@@ -106,23 +91,7 @@ namespace {
         }
     }
 
-    // Two-byte letters by their bytes (lead byte 0xC0-0xDF, then the continuation), read once from the
-    // slow path: every letter of a word is classified, and most non-ASCII ones are two bytes long.
-    const std::array<letter, 32 * 64> &two_byte_letters()
-    {
-        static const std::array<letter, 32 * 64> table = [] {
-            std::array<letter, 32 * 64> t {};
-            for (int lead = 0; lead < 32; ++lead)
-                for (int next = 0; next < 64; ++next) {
-                    const char bytes[2] = {static_cast<char>(0xC0 + lead), static_cast<char>(0x80 + next)};
-                    t[lead * 64 + next] = classify_slow(std::string_view(bytes, 2), 0);
-                }
-            return t;
-        }();
-        return table;
-    }
-
-    inline letter classify(std::string_view text, std::size_t at)
+    letter classify_slow(std::string_view text, std::size_t at)
     {
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte < 0x80) {
@@ -132,10 +101,47 @@ namespace {
             const std::uint8_t v = byte == 'a' ? 0 : byte == 'e' ? 2 : byte == 'i' ? 4 : byte == 'o' ? 6 : 8;
             return {kind, v};
         }
+        const std::size_t length = utf8_sequence_length(text[at]);
+        if (at + length > text.size())
+            return {letter_class::other, 0, false, 1};
+        return letter_of(decode_utf8(text.data() + at).value, static_cast<std::uint8_t>(length));
+    }
+
+    // Two-byte letters by their bytes (lead byte 0xC0-0xDF, then the continuation), built with the
+    // program: every letter of a word is classified, and most non-ASCII ones are two bytes long.
+    constexpr std::array<letter, 32 * 64> two_byte_letters = [] {
+        std::array<letter, 32 * 64> t {};
+        for (char32_t lead = 0; lead < 32; ++lead)
+            for (char32_t next = 0; next < 64; ++next)
+                t[lead * 64 + next] = letter_of(lead << 6 | next, 2);
+        return t;
+    }();
+
+    // ASCII letters whole, vowels' indexes included.
+    constexpr std::array<letter, 128> ascii_letters = [] {
+        std::array<letter, 128> t {};
+        for (std::size_t byte = 0; byte < 128; ++byte) {
+            const letter_class kind = ascii_classes[byte];
+            const std::uint8_t v = kind != letter_class::vowel ? 0
+                : byte == 'a'                                  ? 0
+                : byte == 'e'                                  ? 2
+                : byte == 'i'                                  ? 4
+                : byte == 'o'                                  ? 6
+                                                               : 8;
+            t[byte] = {kind, v};
+        }
+        return t;
+    }();
+
+    inline letter classify(std::string_view text, std::size_t at)
+    {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80)
+            return ascii_letters[byte];
         if ((byte & 0xE0) == 0xC0 && at + 1 < text.size()) {
             const auto next = static_cast<unsigned char>(text[at + 1]);
             if ((next & 0xC0) == 0x80)
-                return two_byte_letters()[(byte - 0xC0) * 64 + (next - 0x80)];
+                return two_byte_letters[(byte - 0xC0) * 64 + (next - 0x80)];
         }
         return classify_slow(text, at);
     }
@@ -262,6 +268,7 @@ namespace {
     bool split_groups(reader &r)
     {
         const std::string_view letters = r.out.letters;
+        const std::array<vowel_place, 100> &places = vowel_places();
         r.groups.clear();
         int accented_nucleus = -1;
         int nuclei = 0;
@@ -278,7 +285,8 @@ namespace {
                     why += " (it looks like the older Ithkuil)";
                 return r.fail(why);
             }
-            group g;
+            // Built where it is kept: a group is most of a cache line, and every word has several.
+            group &g = r.groups.emplace_back();
             g.vowel = l.kind != letter_class::consonant && l.kind != letter_class::digit;
             g.digits = l.kind == letter_class::digit;
             g.text.begin = static_cast<std::uint32_t>(i);
@@ -325,8 +333,8 @@ namespace {
                 }
                 g.text.length = static_cast<std::uint32_t>(i - g.text.begin);
                 if (vowel_count == 0)
-                    return r.fail(r.groups.empty() ? "a glottal stop cannot begin a word"
-                                                   : "a glottal stop must follow a vowel");
+                    return r.fail(r.groups.size() == 1 ? "a glottal stop cannot begin a word"
+                                                       : "a glottal stop must follow a vowel");
                 if (glottal_at == 0)
                     return r.fail_with("\"", r.text(g), "\": a glottal stop must follow a vowel");
                 if (vowel_count > 2)
@@ -337,9 +345,12 @@ namespace {
                 if (vowel_count == 2 && vowels[0] == vowels[1] && glottal_at == 1)
                     vowel_count = 1;
                 for (int v = 0; v < vowel_count; ++v) {
+                    // One or two bytes.
                     const std::string_view plain = plain_vowels[vowels[v]];
-                    for (const char b : plain)
-                        g.plain[g.plain_length++] = b;
+                    g.plain[g.plain_length] = plain[0];
+                    if (plain.size() == 2)
+                        g.plain[g.plain_length + 1] = plain[1];
+                    g.plain_length = static_cast<std::uint8_t>(g.plain_length + plain.size());
                 }
                 if (written_count == 1)
                     g.nuclei = 1;
@@ -354,9 +365,8 @@ namespace {
                     g.stressed = true;
                 }
                 nuclei += g.nuclei;
-                g.place = vowel_places()[vowels[0] * 10 + (vowel_count == 2 ? vowels[1] : 9)];
+                g.place = places[vowels[0] * 10 + (vowel_count == 2 ? vowels[1] : 9)];
             }
-            r.groups.push_back(g);
             if (r.groups.size() > 64)
                 return r.fail("more letter groups than any word of the language has");
         }
@@ -393,13 +403,10 @@ namespace {
         int pattern = 0;
     };
 
-    cn_form find_cn(std::string_view c)
+    cn_form find_cn_of_hwy(std::string_view c)
     {
         static constexpr std::string_view pattern1[] = {"h", "hl", "hr", "hm", "hn", "hň"};
         static constexpr std::string_view pattern2[] = {"w", "hw", "hrw", "hmw", "hnw", "hňw"};
-        // Most groups are no Cn: every Cn begins with h, w or y.
-        if (c.empty() || (c[0] != 'h' && c[0] != 'w' && c[0] != 'y'))
-            return {};
         for (int i = 0; i < 6; ++i) {
             if (pattern1[i] == c)
                 return {i, 1};
@@ -411,7 +418,16 @@ namespace {
         return {};
     }
 
-    bool is_cn(std::string_view c)
+    // Most groups are no Cn, and every Cn begins with h, w or y: the others are turned away inline, at
+    // every place that asks.
+    [[gnu::always_inline]] inline cn_form find_cn(std::string_view c)
+    {
+        if (c.empty() || (c[0] != 'h' && c[0] != 'w' && c[0] != 'y'))
+            return {};
+        return find_cn_of_hwy(c);
+    }
+
+    [[gnu::always_inline]] inline bool is_cn(std::string_view c)
     {
         return find_cn(c).value >= 0;
     }
@@ -1420,6 +1436,28 @@ namespace {
         return parse_formative(r);
     }
 
+    // Whether text is ASCII and well-formed two-byte and three-byte sequences only (the three-byte ones led
+    // by E1-EC, EE or EF, whose continuations take any value: ẓ ḑ ’), as nearly every word is, at a glance;
+    // false sends the word to the whole check.
+    bool is_plain_utf8(std::string_view text)
+    {
+        const auto *s = reinterpret_cast<const unsigned char *>(text.data());
+        const std::size_t n = text.size();
+        for (std::size_t i = 0; i < n;) {
+            if (s[i] < 0x80) {
+                ++i;
+            } else if (s[i] >= 0xC2 && s[i] <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+                i += 2;
+            } else if (s[i] >= 0xE1 && s[i] <= 0xEF && s[i] != 0xED && i + 2 < n && (s[i + 1] & 0xC0) == 0x80
+                && (s[i + 2] & 0xC0) == 0x80) {
+                i += 3;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
     // Strips a sentence-start prefix from the front of the letters; false where the word is only the prefix.
     bool strip_sentence_prefix(reader &r)
     {
@@ -1477,7 +1515,7 @@ void parse_word(std::string_view word, parsed_word &out)
         r.fail("an empty word");
         return;
     }
-    if (find_invalid_utf8(word) != std::string_view::npos) {
+    if (!is_plain_utf8(word) && find_invalid_utf8(word) != std::string_view::npos) {
         assign_valid_utf8(out.written, word);
         r.fail("it is not UTF-8 text");
         return;

@@ -4,12 +4,14 @@
 
 #include "lexicon/base/unicode_text.h"
 
+#include <array>
+
 namespace lexicon::words {
 namespace {
 
     enum class char_role : std::uint8_t { letter, space, punctuation, hyphen, open_quote, close_quote };
 
-    char_role role_of(char32_t cp)
+    constexpr char_role role_of(char32_t cp)
     {
         // Letters and digits, most of any text, first.
         if ((cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') || (cp >= U'0' && cp <= U'9')
@@ -74,6 +76,14 @@ namespace {
         }
     }
 
+    // The roles of ASCII by a table: most of a text is ASCII letters, read a byte at a time.
+    constexpr std::array<char_role, 128> ascii_roles = [] {
+        std::array<char_role, 128> roles {};
+        for (char32_t c = 0; c < 128; ++c)
+            roles[c] = role_of(c);
+        return roles;
+    }();
+
     struct reader
     {
         std::string_view text;
@@ -118,6 +128,22 @@ void split_text(std::string_view text, std::vector<text_word> &words)
         const std::size_t start = r.at;
         std::size_t end = start;
         while (!r.done()) {
+            const auto byte = static_cast<unsigned char>(text[r.at]);
+            if (byte < 0x80) {
+                const char_role ar = ascii_roles[byte];
+                if (ar == char_role::space || ar == char_role::punctuation)
+                    break;
+                end = ++r.at;
+                continue;
+            }
+            // U+00C0 to U+017F, the two-byte letters of words (× and ÷ among them, as role_of has it), are
+            // letters at a glance.
+            if (byte >= 0xC3 && byte <= 0xC5 && r.at + 1 < text.size()
+                && is_utf8_continuation(text[r.at + 1])) {
+                r.at += 2;
+                end = r.at;
+                continue;
+            }
             const code_point c = r.peek();
             const char_role cr = role_of(c.value);
             if (cr == char_role::space || cr == char_role::punctuation)

@@ -81,6 +81,11 @@ TEST(ithkuil_letters, keeps_stress_and_unknown_letters)
     EXPECT_EQ(letters("wezvw\u00EFmpa"), "wezvw\u00EFmpa");
     EXPECT_EQ(letters("la-la"), "la-la");
     EXPECT_EQ(letters("a\u0355"), "a\u0355") << "the composite mark only makes d, l and r letters";
+    EXPECT_EQ(letters("\u023A\u023A\u023A\u023A"), "\u2C65\u2C65\u2C65\u2C65")
+        << "a lowercase letter may take more bytes than its capital";
+    std::string out = "ka";
+    append_ithkuil_letters(out, "L\u00C4D\u0355");
+    EXPECT_EQ(out, "kal\u00E4\u1E11") << "appended after what is there";
 }
 
 TEST(ithkuil_letters, makes_lexicon_keys_by_the_same_folding)

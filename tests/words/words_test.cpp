@@ -328,6 +328,13 @@ TEST(why_not, names_the_place_and_the_fault)
         {"la-la", "la-la: a hyphen joins the formatives of a chain, and cannot stand here"},
         {"", ": an empty word"},
         {"\xC3", "\uFFFD: it is not UTF-8 text"},
+        {"la\xC0\x80", "la\uFFFD\uFFFD: it is not UTF-8 text"},
+        {"la\xED\xA0\x80", "la\uFFFD\uFFFD\uFFFD: it is not UTF-8 text"},
+        {"la\xE0\x80\x80", "la\uFFFD\uFFFD\uFFFD: it is not UTF-8 text"},
+        {"la\xE1\x80", "la\uFFFD\uFFFD: it is not UTF-8 text"},
+        {"la\xE1\x80"
+         "a",
+            "la\uFFFD\uFFFDa: it is not UTF-8 text"},
         {"ç", "ç: ç is no bias (a word of consonants alone is a bias adjunct)"},
         {"çë", "çë: the sentence prefix stands alone, with no word after it"},
     };
