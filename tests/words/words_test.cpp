@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -401,6 +402,93 @@ TEST(glosses, full_names_every_category)
     EXPECT_EQ(gloss_of(word, gloss_style::full), "speaker\\representative");
     parse_word("hmalo", word);
     EXPECT_EQ(gloss_of(word, gloss_style::full), "type_one-stem_one.proximal-“adult human”-ergative");
+}
+
+// Every bias of the grammar's table (and the older table's mst), word to gloss, brief and full.
+struct bias_case
+{
+    std::string_view word;
+    std::string_view brief;
+    std::string_view full;
+};
+
+const bias_case bias_cases[] = {
+    {"lf", "ACC", "accidental"},
+    {"cč", "DFD", "diffident"},
+    {"vvr", "IFT", "infatuative"},
+    {"kll", "RAC", "reactive"},
+    {"mçt", "ACH", "archetypal"},
+    {"kff", "DIS", "dismissive"},
+    {"vll", "IPL", "implicative"},
+    {"llm", "RFL", "reflective"},
+    {"lļ", "ADS", "admissive"},
+    {"ẓmm", "DLC", "delectative"},
+    {"žžv", "IPT", "impatient"},
+    {"msf", "RSG", "resignative"},
+    {"drr", "ANN", "annunciative"},
+    {"řřx", "DOL", "dolorous"},
+    {"mmž", "IRO", "ironic"},
+    {"šštļ", "RPU", "repulsive"},
+    {"lst", "ANP", "anticipative"},
+    {"ffx", "DPB", "disapprobative"},
+    {"lçp", "ISP", "insipid"},
+    {"mmļ", "RVL", "revelative"},
+    {"řs", "APB", "approbative"},
+    {"pfc", "DRS", "derisive"},
+    {"řřn", "IVD", "invidious"},
+    {"ļţ", "SAT", "satiative"},
+    {"vvz", "APH", "apprehensive"},
+    {"mmf", "DUB", "dubitative"},
+    {"msk", "MAN", "mandatory"},
+    {"ltç", "SGS", "suggestive"},
+    {"xtļ", "ARB", "arbitrary"},
+    {"gzz", "EUH", "euphoric"},
+    {"pss", "MNF", "manifestive"},
+    {"rnž", "SKP", "skeptical"},
+    {"ňj", "ATE", "attentive"},
+    {"vvt", "EUP", "euphemistic"},
+    {"ççk", "OPT", "optimal"},
+    {"ňňs", "SOL", "solicitative"},
+    {"pļļ", "CMD", "comedic"},
+    {"kçç", "EXA", "exasperative"},
+    {"ksp", "PES", "pessimistic"},
+    {"ļļč", "STU", "stupefactive"},
+    {"rrj", "CNV", "contensive"},
+    {"rrs", "EXG", "exigent"},
+    {"mll", "PPT", "propitious"},
+    {"llč", "TRP", "trepidative"},
+    {"ššč", "COI", "coincidental"},
+    {"lzp", "FOR", "fortuitous"},
+    {"llh", "PPX", "perplexive"},
+    {"ksk", "VEX", "vexative"},
+    {"gžž", "CRP", "corruptive"},
+    {"žžj", "FSC", "fascinative"},
+    {"sl", "PPV", "propositive"},
+    {"ňţ", "CRR", "corrective"},
+    {"mmh", "GRT", "gratificative"},
+    {"žžt", "PSC", "prosaic"},
+    {"kšš", "CTP", "contemptive"},
+    {"pšš", "IDG", "indignative"},
+    {"nnţ", "PSM", "presumptive"},
+    {"gvv", "CTV", "contemplative"},
+    {"gzj", "DCC", "disconcertive"},
+    {"žžg", "DEJ", "dejective"},
+    {"mřř", "DES", "desperative"},
+    {"mst", "RNC", "renunciative"},
+};
+
+TEST(glosses, name_every_bias)
+{
+    for (const bias_case &c : bias_cases) {
+        parsed_word word;
+        parse_word(c.word, word);
+        ASSERT_TRUE(word.ok()) << c.word << ": " << word.error;
+        EXPECT_EQ(word.kind, word_kind::bias_adjunct) << c.word;
+        EXPECT_EQ(gloss_of(word), c.brief) << c.word;
+        EXPECT_EQ(gloss_of(word, gloss_style::full), c.full) << c.word;
+        EXPECT_EQ(json_of(word)["slots"]["bias"], c.brief) << c.word;
+        EXPECT_EQ(json_of(word)["gloss"], c.brief) << c.word;
+    }
 }
 
 TEST(glosses, show_a_form_the_lexicon_lacks_by_its_letters)
