@@ -657,6 +657,14 @@ TEST(texts, are_cut_at_white_space_and_punctuation)
     EXPECT_EQ(words_of("u’ lali’a"), (list {"0:u’", "5:lali’a"}))
         << "a ’ with no quote open is a glottal stop";
     EXPECT_EQ(words_of("‘lada u’ u’"), (list {"3:lada", "8:u", "13:u’"})) << "the quote closes once";
+    EXPECT_EQ(words_of("1_000 lada_12 _5 12_ 3__4"),
+        (list {"0:1_000", "6:lada", "11:12", "15:5", "17:12", "21:3", "24:4"}))
+        << "a _ only between two digits groups a number";
+    std::vector<text_word> cuts;
+    std::vector<parsed_word> read;
+    ASSERT_EQ(read_text("lada 1_000.", cuts, read), 2u);
+    EXPECT_EQ(read[1].kind, word_kind::numeric_adjunct) << read[1].error;
+    EXPECT_EQ(gloss_of(read[1]), "1000");
     EXPECT_EQ(words_of("  \u00A0 "), list {});
 }
 
