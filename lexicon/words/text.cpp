@@ -107,6 +107,18 @@ namespace {
         }
     };
 
+    constexpr bool is_digit(char c)
+    {
+        return c >= '0' && c <= '9';
+    }
+
+    // A _ between two digits groups the digits of a number (1_000), which is read as one word.
+    bool digit_separator(std::string_view text, std::size_t at)
+    {
+        return text[at] == '_' && at > 0 && at + 1 < text.size() && is_digit(text[at - 1])
+            && is_digit(text[at + 1]);
+    }
+
 } // namespace
 
 void split_text(std::string_view text, std::vector<text_word> &words)
@@ -131,7 +143,7 @@ void split_text(std::string_view text, std::vector<text_word> &words)
             const auto byte = static_cast<unsigned char>(text[r.at]);
             if (byte < 0x80) {
                 const char_role ar = ascii_roles[byte];
-                if (ar == char_role::space || ar == char_role::punctuation)
+                if ((ar == char_role::space || ar == char_role::punctuation) && !digit_separator(text, r.at))
                     break;
                 end = ++r.at;
                 continue;

@@ -22,13 +22,14 @@ struct text_word
 /// Cuts a text into words at white space and punctuation (. , ; : ! ? … quotes, brackets, « » “ ” ⫶),
 /// keeping hyphenated chains as their members. ‘ at a word's start opens a quote and is peeled off; a ’
 /// at a word's end closes one only when the quote is open, else it is the word's glottal stop. Appends
-/// to words (cleared first).
+/// to words (cleared first). A _ between two digits groups a number's digits and stays in the word.
 ///
 /// | text                 | words                          |
 /// |----------------------|--------------------------------|
 /// | `Lada, kšala.`       | `Lada` 0, `kšala` 6            |
 /// | `halalo-lada`        | `halalo`, `lada` (a chain)     |
 /// | `‘lada u’` `u’`      | `lada`, `u` / `u’`             |
+/// | `1_000 lada_`        | `1_000` 0, `lada` 6            |
 void split_text(std::string_view text, std::vector<text_word> &words);
 
 /// Cuts and reads a text: words[i] is the i-th word read (the vector keeps its buffers between calls),

@@ -11,6 +11,7 @@
 #include "ui/main_window.h"
 #include "ui/results_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -180,9 +181,18 @@ void column_sharing_test::cleanup()
     verify_nothing_left(catcher);
 }
 
+// The window is shown and asked for the focus itself: on an X server with no window manager, as the x11
+// run of this test has, nothing else makes it active.
 void column_sharing_test::open_window(const lexicon::loaded_lexicon &loaded)
 {
-    test_support::open_main_window(window, results_view, loaded);
+    window = std::make_unique<ui::main_window>(loaded);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    results_view = control<QTableView>(window.get(), "results_view");
+    new QAbstractItemModelTester(
+        results_view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest, results_view);
 }
 
 void column_sharing_test::search(const QString &query, const QString &category)

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -403,6 +404,93 @@ TEST(glosses, full_names_every_category)
     EXPECT_EQ(gloss_of(word, gloss_style::full), "type_one-stem_one.proximal-“adult human”-ergative");
 }
 
+// Every bias of the grammar's table (and the older table's mst), word to gloss, brief and full.
+struct bias_case
+{
+    std::string_view word;
+    std::string_view brief;
+    std::string_view full;
+};
+
+const bias_case bias_cases[] = {
+    {"lf", "ACC", "accidental"},
+    {"cč", "DFD", "diffident"},
+    {"vvr", "IFT", "infatuative"},
+    {"kll", "RAC", "reactive"},
+    {"mçt", "ACH", "archetypal"},
+    {"kff", "DIS", "dismissive"},
+    {"vll", "IPL", "implicative"},
+    {"llm", "RFL", "reflective"},
+    {"lļ", "ADS", "admissive"},
+    {"ẓmm", "DLC", "delectative"},
+    {"žžv", "IPT", "impatient"},
+    {"msf", "RSG", "resignative"},
+    {"drr", "ANN", "annunciative"},
+    {"řřx", "DOL", "dolorous"},
+    {"mmž", "IRO", "ironic"},
+    {"šštļ", "RPU", "repulsive"},
+    {"lst", "ANP", "anticipative"},
+    {"ffx", "DPB", "disapprobative"},
+    {"lçp", "ISP", "insipid"},
+    {"mmļ", "RVL", "revelative"},
+    {"řs", "APB", "approbative"},
+    {"pfc", "DRS", "derisive"},
+    {"řřn", "IVD", "invidious"},
+    {"ļţ", "SAT", "satiative"},
+    {"vvz", "APH", "apprehensive"},
+    {"mmf", "DUB", "dubitative"},
+    {"msk", "MAN", "mandatory"},
+    {"ltç", "SGS", "suggestive"},
+    {"xtļ", "ARB", "arbitrary"},
+    {"gzz", "EUH", "euphoric"},
+    {"pss", "MNF", "manifestive"},
+    {"rnž", "SKP", "skeptical"},
+    {"ňj", "ATE", "attentive"},
+    {"vvt", "EUP", "euphemistic"},
+    {"ççk", "OPT", "optimal"},
+    {"ňňs", "SOL", "solicitative"},
+    {"pļļ", "CMD", "comedic"},
+    {"kçç", "EXA", "exasperative"},
+    {"ksp", "PES", "pessimistic"},
+    {"ļļč", "STU", "stupefactive"},
+    {"rrj", "CNV", "contensive"},
+    {"rrs", "EXG", "exigent"},
+    {"mll", "PPT", "propitious"},
+    {"llč", "TRP", "trepidative"},
+    {"ššč", "COI", "coincidental"},
+    {"lzp", "FOR", "fortuitous"},
+    {"llh", "PPX", "perplexive"},
+    {"ksk", "VEX", "vexative"},
+    {"gžž", "CRP", "corruptive"},
+    {"žžj", "FSC", "fascinative"},
+    {"sl", "PPV", "propositive"},
+    {"ňţ", "CRR", "corrective"},
+    {"mmh", "GRT", "gratificative"},
+    {"žžt", "PSC", "prosaic"},
+    {"kšš", "CTP", "contemptive"},
+    {"pšš", "IDG", "indignative"},
+    {"nnţ", "PSM", "presumptive"},
+    {"gvv", "CTV", "contemplative"},
+    {"gzj", "DCC", "disconcertive"},
+    {"žžg", "DEJ", "dejective"},
+    {"mřř", "DES", "desperative"},
+    {"mst", "RNC", "renunciative"},
+};
+
+TEST(glosses, name_every_bias)
+{
+    for (const bias_case &c : bias_cases) {
+        parsed_word word;
+        parse_word(c.word, word);
+        ASSERT_TRUE(word.ok()) << c.word << ": " << word.error;
+        EXPECT_EQ(word.kind, word_kind::bias_adjunct) << c.word;
+        EXPECT_EQ(gloss_of(word), c.brief) << c.word;
+        EXPECT_EQ(gloss_of(word, gloss_style::full), c.full) << c.word;
+        EXPECT_EQ(json_of(word)["slots"]["bias"], c.brief) << c.word;
+        EXPECT_EQ(json_of(word)["gloss"], c.brief) << c.word;
+    }
+}
+
 TEST(glosses, show_a_form_the_lexicon_lacks_by_its_letters)
 {
     parsed_word word;
@@ -569,6 +657,14 @@ TEST(texts, are_cut_at_white_space_and_punctuation)
     EXPECT_EQ(words_of("u’ lali’a"), (list {"0:u’", "5:lali’a"}))
         << "a ’ with no quote open is a glottal stop";
     EXPECT_EQ(words_of("‘lada u’ u’"), (list {"3:lada", "8:u", "13:u’"})) << "the quote closes once";
+    EXPECT_EQ(words_of("1_000 lada_12 _5 12_ 3__4"),
+        (list {"0:1_000", "6:lada", "11:12", "15:5", "17:12", "21:3", "24:4"}))
+        << "a _ only between two digits groups a number";
+    std::vector<text_word> cuts;
+    std::vector<parsed_word> read;
+    ASSERT_EQ(read_text("lada 1_000.", cuts, read), 2u);
+    EXPECT_EQ(read[1].kind, word_kind::numeric_adjunct) << read[1].error;
+    EXPECT_EQ(gloss_of(read[1]), "1000");
     EXPECT_EQ(words_of("  \u00A0 "), list {});
 }
 
