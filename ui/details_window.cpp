@@ -210,8 +210,7 @@ details_window::details_window(
     std::optional<lexicon::span_finder> finder;
     if (!kept_matches.query.empty()) {
         try {
-            finder = kept_matches.pattern.state ? kept_matches.pattern
-                                                : lexicon::make_span_finder(kept_matches.query);
+            finder = lexicon::make_span_finder(kept_matches.query);
         } catch (const lexicon::search_error &) {
             // A query that the search ran compiles; were it not to, nothing is highlighted.
         }

@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "lexicon/search/match_spans.h"
-
 #include <QStringList>
 #include <QWidget>
 
@@ -20,7 +18,6 @@ namespace ui {
 struct field_matches
 {
     std::string query; ///< empty: nothing is highlighted
-    lexicon::span_finder pattern; ///< query as its search compiled it; unset: compiled here
     std::vector<std::optional<std::string>> compared;
     /// A field to bring into view with its whole text marked as a match is, or -1: the one a window
     /// that opened the entry for a single gloss points to.

@@ -311,7 +311,6 @@ void main_window::show_details()
     QStringList texts;
     field_matches matches;
     matches.query = model->marks().query;
-    matches.pattern = model->marks().pattern;
     for (int column = 0; column < model->columnCount(); ++column) {
         texts.push_back(model->index(focused.row(), column).data(full_text_role).toString());
         matches.compared.push_back(model->is_searched(column)

@@ -68,7 +68,7 @@ namespace {
 
 search_marks marks_for(const lexicon::search_result &result, const std::string &query)
 {
-    search_marks marks {query, result.as_form, {}, result.pattern};
+    search_marks marks {query, result.as_form, {}};
     for (const std::size_t column : result.searched)
         marks.searched.push_back(result.found.columns[column]);
     return marks;
@@ -152,8 +152,6 @@ lexicon::found_spans results_model::cell_matches(int row, int column, std::size_
         if (known != long_cells.end() && known->second.first == limit)
             return known->second.second;
     }
-    if (!finder && current_marks.pattern.state)
-        finder = current_marks.pattern;
     if (!finder) {
         try {
             finder = lexicon::make_span_finder(current_marks.query);

@@ -42,11 +42,10 @@ struct search_marks
     std::string query; ///< the normalised query; empty: no marks (before a search, after Clear)
     bool as_form = false; ///< read as an Ithkuil form (the form columns searched), else as a meaning
     std::vector<std::string> searched; ///< the names of the searched columns
-    lexicon::span_finder pattern; ///< the query as the search compiled it; unset: compiled when needed
 };
 
-// What the last search chose, as the search says it: its query, how it was read, its searched columns
-// and its compiled query.
+// What the last search chose, as the search says it: its query, how it was read and its searched
+// columns.
 search_marks marks_for(const lexicon::search_result &result, const std::string &query);
 
 // What the results table shows: the columns of the last result and its rows. Rows are indices into the
