@@ -6,6 +6,7 @@
 // time is what a person would wait.
 #include "bench/bench_support.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/search_testing.h"
 #include "tests/support/long_patterns.h"
 #include "tests/support/table_builder.h"
 

@@ -3,6 +3,7 @@
 #include "bench/lexicon_generator.h"
 #include "lexicon/reading/load.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/search_testing.h"
 #include "tests/support/scratch_folder.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 // case the searched text is lowercased on first use), and prints peak RSS against the files' size.
 #include "bench/bench_support.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/search_testing.h"
 
 #include <chrono>
 #include <cstdio>

@@ -8,14 +8,11 @@
 #   PEERS_FOLDER: a folder outside the project where the peers' npm packages are installed, as the peers
 #   script's header says; PEERS_SCRIPT: that script (node, DATA_DIR, peer, queries; one JSON line out).
 set -eu
-if [ $# -lt 2 ]; then
-    echo "usage: $0 PEERS_FOLDER PEERS_SCRIPT [build-folder]" >&2
-    exit 2
-fi
-top="$(cd "$(dirname "$0")/.." && pwd)"
-peers="$(cd "$1" && pwd)"
-script="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"
-build="$(cd "${3:-$top/build}" && pwd)"
+. "$(dirname "$0")/../tools/script_arguments.sh"
+want_arguments 2 "PEERS_FOLDER PEERS_SCRIPT [build-folder]" "$@"
+peers="$(folder_path "$1")"
+script="$(folder_path "$(dirname "$2")")/$(basename "$2")"
+build="$(folder_path "${3:-$top/build}")"
 for binary in "$build/bench/window_bench" "$build/bench/bench_lexicon_folder"; do
     [ -x "$binary" ] || { echo "$binary is missing: build window_bench and bench_lexicon_folder" >&2; exit 1; }
 done

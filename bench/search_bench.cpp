@@ -4,6 +4,7 @@
 // result's row count.
 #include "bench/bench_support.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/search_testing.h"
 
 #include <benchmark/benchmark.h>
 

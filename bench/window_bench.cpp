@@ -8,6 +8,8 @@
 #include "bench/bench_support.h"
 #include "lexicon/reading/csv_reader.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/csv_reader_testing.h"
+#include "lexicon/testing/search_testing.h"
 #include "ui/main_window.h"
 #include "ui/results_model.h"
 

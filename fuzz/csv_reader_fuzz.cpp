@@ -6,10 +6,11 @@
 // the fast scanning paths cannot quietly shift a cell.
 #include "lexicon/base/table.h"
 #include "lexicon/base/unicode_text.h"
-#include "lexicon/reading/csv_reader_testing.h"
+#include "lexicon/reading/csv_reader.h"
 #include "lexicon/reading/lowercased_columns.h"
 #include "lexicon/reading/parts_reader.h"
 #include "lexicon/reading/text_source.h"
+#include "lexicon/testing/csv_reader_testing.h"
 
 #include <cstddef>
 #include <cstdint>

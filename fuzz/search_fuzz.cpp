@@ -20,6 +20,7 @@
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/search/regex_engine.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/search_testing.h"
 #include "tests/support/long_patterns.h"
 #include "tests/support/pcre2_handles.h"
 #include "tests/support/table_builder.h"
@@ -370,10 +371,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     check(result.columns == columns, "result columns are not the category's columns");
-    check(result.parts.size() == tables.size(), "result has the wrong number of parts");
+    check(result.tables.size() == tables.size(), "result has the wrong number of drawn tables");
     for (std::size_t p = 0; p < tables.size(); ++p) {
-        check(result.parts[p].table == tables[p], "result part points at the wrong table", p);
-        check(result.parts[p].column_of.size() == columns.size(),
+        check(result.tables[p].table == tables[p], "result drawn table points at the wrong table", p);
+        check(result.tables[p].column_of.size() == columns.size(),
             "result part maps the wrong number of columns", p);
     }
     for (std::size_t i = 0; i < result.rows.size(); ++i) {

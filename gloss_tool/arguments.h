@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "search_tool/arguments.h"
+#include "search_tool/output.h"
 
 #include <filesystem>
 #include <optional>

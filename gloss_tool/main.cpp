@@ -6,6 +6,7 @@
 #include "gloss_tool/word_output.h"
 #include "lexicon/reading/load.h"
 #include "lexicon/words/gloss.h"
+#include "search_tool/help_text.h"
 #include "search_tool/lexicon_folder.h"
 #include "search_tool/output.h"
 

@@ -15,8 +15,9 @@ namespace search_tool {
 namespace {
 
     // In the order the messages list them.
-    const std::vector<std::pair<std::string, std::string>> categories {
-        {"all", "All"}, {"roots", "Roots"}, {"affixes", "Affixes"}};
+    const std::vector<std::pair<std::string, lexicon::lexicon_category>> categories {
+        {"all", lexicon::lexicon_category::all}, {"roots", lexicon::lexicon_category::roots},
+        {"affixes", lexicon::lexicon_category::affixes}};
     const std::vector<std::pair<std::string, output_format>> formats {{"text", output_format::text},
         {"tsv", output_format::tsv}, {"csv", output_format::csv}, {"json", output_format::json}};
     const std::vector<std::pair<std::string, color_choice>> colors {
@@ -38,48 +39,6 @@ namespace {
         "installed sample lexicon.\n"
         "\n"
         "Exit status: 0 when an entry was found, 1 when none was, 2 on an error.";
-
-    // Appends line broken at its spaces into lines of at most width columns where its words allow,
-    // each continuation indented by indent spaces; the spaces at a break are dropped.
-    void wrap_line(std::string &wrapped, std::string_view line, std::size_t indent, std::size_t width)
-    {
-        std::size_t column = 0;
-        bool first_word = true;
-        for (std::size_t at = 0; at < line.size();) {
-            const std::size_t word_start = std::min(line.find_first_not_of(' ', at), line.size());
-            const std::size_t word_end = std::min(line.find(' ', word_start), line.size());
-            const std::string_view spaces = line.substr(at, word_start - at);
-            const std::string_view word = line.substr(word_start, word_end - word_start);
-            at = word_end;
-            if (word.empty())
-                break;
-            const std::size_t word_width = terminal_width(word);
-            if (!first_word && column + spaces.size() + word_width > width) {
-                wrapped += '\n';
-                wrapped.append(indent, ' ');
-                column = indent;
-            } else {
-                wrapped += spaces;
-                column += spaces.size();
-            }
-            wrapped += word;
-            column += word_width;
-            first_word = false;
-        }
-        wrapped += '\n';
-    }
-
-    // The column where a line's text continues when it is wrapped: where its description starts (after
-    // a gap of two spaces or more, as in "  --forms   Search..."), else where its text starts.
-    std::size_t hanging_indent(std::string_view line)
-    {
-        const std::size_t text = std::min(line.find_first_not_of(' '), line.size());
-        const std::size_t gap = line.find("  ", text);
-        if (gap == std::string_view::npos)
-            return text;
-        const std::size_t described = line.find_first_not_of(' ', gap);
-        return described == std::string_view::npos ? text : described;
-    }
 
     // The query words are sorted out here and never given to CLI11, which reads a word that begins with
     // "-" as an option and one written "[...]" as a list ("[a,b]" would become "a b"). A query word is
@@ -182,33 +141,6 @@ namespace {
 
 } // namespace
 
-std::string wrap_help(std::string_view help, std::size_t width)
-{
-    std::string wrapped;
-    while (!help.empty()) {
-        const std::size_t end = std::min(help.find('\n'), help.size());
-        std::string line(help.substr(0, end));
-        help.remove_prefix(std::min(end + 1, help.size()));
-        std::size_t indent = hanging_indent(line);
-        const std::size_t text = std::min(line.find_first_not_of(' '), line.size());
-        // A description column that leaves too little room: the option stays on its line and its
-        // description goes below it, indented a little, as man pages have them.
-        if (indent * 2 > width && terminal_width(line) > width) {
-            indent = std::min<std::size_t>(6, width / 4);
-            if (hanging_indent(line) != text) {
-                const std::size_t gap = line.find("  ", text);
-                wrapped += line.substr(0, gap) + '\n';
-                line = line.substr(line.find_first_not_of(' ', gap));
-            } else {
-                line = line.substr(text);
-            }
-            line.insert(0, indent, ' ');
-        }
-        wrap_line(wrapped, line, indent, width);
-    }
-    return wrapped;
-}
-
 parsed_arguments parse_arguments(std::span<const std::string> arguments)
 {
     CLI::App app(description, program_name);
@@ -274,7 +206,7 @@ parsed_arguments parse_arguments(std::span<const std::string> arguments)
     }
     // The values are checked before the query, since a value may have taken the word meant as the query
     // (--category water).
-    const std::string *category_name = chosen(categories, category);
+    const lexicon::lexicon_category *category_name = chosen(categories, category);
     const output_format *format_value = chosen(formats, format);
     const color_choice *color_value = chosen(colors, color);
     if (!category_name || !format_value || !color_value) {

@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lexicon/base/loaded_lexicon.h"
+#include "search_tool/help_text.h"
+#include "search_tool/output.h"
+
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -15,8 +19,6 @@ inline constexpr const char *usage_line = "usage: ithkuil-lookup-search [OPTIONS
 
 enum class output_format { text, tsv, csv, json };
 
-enum class color_choice { automatic, always, never };
-
 /// Which columns are searched: by the look of the query, as the window decides, or as the user says.
 enum class direction { by_look, forms, meanings };
 
@@ -24,7 +26,7 @@ enum class direction { by_look, forms, meanings };
 struct search_request
 {
     std::string query; ///< the query words joined with one space, as typed (not yet normalised)
-    std::string category = "All"; ///< "All", "Roots" or "Affixes", as the window's chooser says it
+    lexicon::lexicon_category category = lexicon::lexicon_category::all;
     direction way = direction::by_look;
     bool ignore_marks = false;
     std::optional<std::filesystem::path> lexicon_folder;
@@ -50,21 +52,12 @@ struct parsed_arguments
 /// | arguments                          | query         | other                  |
 /// |------------------------------------|---------------|------------------------|
 /// | water buffalo                      | "water buffalo" |                      |
-/// | --category affixes -ẓk             | "-ẓk"         | category "Affixes"     |
+/// | --category affixes -ẓk             | "-ẓk"         | category affixes       |
 /// | -l                                 | "-l"          |                        |
 /// | -- --forms                         | "--forms"     |                        |
 /// | [a,b] [+head]                      | "[a,b] [+head]" |                      |
 /// | --forms --meanings x               |               | error: both            |
 /// | --colour x                         |               | error, with usage      |
 parsed_arguments parse_arguments(std::span<const std::string> arguments);
-
-/// The help text with each line longer than width columns broken at its spaces, its continuations
-/// indented to where its description starts (or its text, where it has no description column).
-///
-/// | line (width 20)                      | wrapped                                 |
-/// |--------------------------------------|-----------------------------------------|
-/// | "  --forms   Search the forms only"  | "  --forms   Search\n            the forms\n..." |
-/// | "Looks up roots and their meanings"  | "Looks up roots and\ntheir meanings"    |
-std::string wrap_help(std::string_view help, std::size_t width);
 
 } // namespace search_tool

@@ -24,11 +24,11 @@ namespace {
 
     // The loaded tables a category's table is made of, with their file names for messages.
     std::vector<std::pair<lexicon::lexicon_table *, const char *>> tables_of(
-        lexicon::loaded_lexicon &tables, const std::string &category)
+        lexicon::loaded_lexicon &tables, lexicon::lexicon_category category)
     {
-        if (category == "Roots")
+        if (category == lexicon::lexicon_category::roots)
             return {{&tables.roots_df, lexicon::roots_file_name}};
-        if (category == "Affixes")
+        if (category == lexicon::lexicon_category::affixes)
             return {{&tables.affixes_df, lexicon::affixes_file_name}};
         return {
             {&tables.roots_df, lexicon::roots_file_name}, {&tables.affixes_df, lexicon::affixes_file_name}};
@@ -36,7 +36,7 @@ namespace {
 
     // Makes every column of the category's tables named as one of columns hold its cells in form. The
     // category's table names its columns as the loaded tables do (the combined one by exact name).
-    void make_ready(lexicon_in_use &lexicon, const std::string &category,
+    void make_ready(lexicon_in_use &lexicon, lexicon::lexicon_category category,
         const std::vector<std::string> &names, lexicon::compared_form form)
     {
         for (const auto &[table, file_name] : tables_of(lexicon.tables, category)) {
@@ -74,10 +74,10 @@ namespace {
 
     // The rows the lookup finds, or none where it fails: a hint must not turn into an error.
     std::optional<std::size_t> rows_found(
-        lexicon_in_use &lexicon, const lookup &search, const std::string &category)
+        lexicon_in_use &lexicon, const lookup &search, lexicon::lexicon_category category)
     {
         try {
-            return run_lookup(lexicon, search, category).rows.rows.size();
+            return run_lookup(lexicon, search, category).found.rows.size();
         } catch (const std::exception &) {
             return std::nullopt;
         }
@@ -226,8 +226,9 @@ namespace {
             const std::vector<std::size_t> &in)
         {
             const lexicon::lexicon_table none;
-            return of_roots ? lexicon::search_batch(with, batch, none, "Roots", in)
-                            : lexicon::search_batch(with, none, batch, "Affixes", in);
+            return of_roots
+                ? lexicon::search_batch(with, batch, none, lexicon::lexicon_category::roots, in)
+                : lexicon::search_batch(with, none, batch, lexicon::lexicon_category::affixes, in);
         }
 
         // Each of the hint's counts costs a search of the batch, made only while the lookup has found
@@ -454,9 +455,12 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
     const search_request &request, const lookup &search, lexicon_in_use &found)
 {
     count_stops stops;
-    const bool both_files = request.category != "Roots" && request.category != "Affixes";
-    batch_finder roots {search, true, request.category != "Affixes", stops, {}, {}, {}, both_files};
-    batch_finder affixes {search, false, request.category != "Roots", stops, {}, {}, {}, both_files};
+    const bool both_files = request.category != lexicon::lexicon_category::roots
+        && request.category != lexicon::lexicon_category::affixes;
+    batch_finder roots {
+        search, true, request.category != lexicon::lexicon_category::affixes, stops, {}, {}, {}, both_files};
+    batch_finder affixes {
+        search, false, request.category != lexicon::lexicon_category::roots, stops, {}, {}, {}, both_files};
     try {
         roots.query = lexicon::prepare_batch_search(search.compared_query, lexicon::search_time_budget);
         affixes.query = lexicon::prepare_batch_search(search.compared_query, lexicon::search_time_budget);
@@ -528,7 +532,7 @@ std::optional<read_lookup> lookup_while_reading(const std::filesystem::path &fol
     answer.time_left = std::min(lexicon::time_left(*roots.query), lexicon::time_left(*affixes.query))
         - (std::chrono::steady_clock::now() - kept_search_start);
     // The rows kept from a file without a meaning column may all be left out by run_lookup.
-    if (answer.result.rows.rows.empty()) {
+    if (answer.result.found.rows.empty()) {
         const bool undecided = roots.other_way.undecided || affixes.other_way.undecided;
         const std::size_t other_way_rows =
             undecided ? 0 : rows_counted(roots, affixes, &batch_finder::other_way);
@@ -565,7 +569,7 @@ lookup make_lookup(const search_request &request)
     return search;
 }
 
-lookup_result run_lookup(lexicon_in_use &lexicon, const lookup &search, const std::string &category)
+lookup_result run_lookup(lexicon_in_use &lexicon, const lookup &search, lexicon::lexicon_category category)
 {
     const lexicon::table_view whole =
         lexicon::table_for_category(lexicon.tables.roots_df, lexicon.tables.affixes_df, category);
@@ -576,7 +580,7 @@ lookup_result run_lookup(lexicon_in_use &lexicon, const lookup &search, const st
     for (const std::size_t column : result.searched)
         names.push_back(whole.columns[column]);
     make_ready(lexicon, category, names, search.form);
-    result.rows = lexicon::search_in_columns(
+    result.found = lexicon::search_in_columns(
         lexicon.tables.roots_df, lexicon.tables.affixes_df, search.compared_query, category, result.searched);
     return result;
 }

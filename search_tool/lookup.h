@@ -43,13 +43,13 @@ lookup make_lookup(const search_request &request);
 /// What a lookup found, with the columns of the category's table that it searched.
 struct lookup_result
 {
-    lexicon::table_view rows;
+    lexicon::table_view found;
     std::vector<std::size_t> searched;
 };
 
 /// Runs the lookup as the window searches: the same table, columns, matching and order; it makes the
 /// searched columns ready first. Throws search_error, and csv_error for a column too large to lowercase.
-lookup_result run_lookup(lexicon_in_use &lexicon, const lookup &search, const std::string &category);
+lookup_result run_lookup(lexicon_in_use &lexicon, const lookup &search, lexicon::lexicon_category category);
 
 /// What lookup_while_reading found: the rows, and where there are none, the hint's line; or the first
 /// fault that the read or the search met, to be reported as it is (the result is then empty).

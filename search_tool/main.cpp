@@ -47,14 +47,14 @@ std::string result_text(const search_request &request, const lookup &search, con
     bool &highlights_stopped)
 {
     if (request.count)
-        return std::to_string(result.rows.rows.size()) + "\n";
+        return std::to_string(result.found.rows.size()) + "\n";
     switch (request.format) {
     case output_format::tsv:
-        return tsv_text(result.rows, terminal.has_value());
+        return tsv_text(result.found, terminal.has_value());
     case output_format::csv:
-        return csv_text(result.rows, terminal.has_value());
+        return csv_text(result.found, terminal.has_value());
     case output_format::json:
-        return json_text(result.rows, terminal.has_value());
+        return json_text(result.found, terminal.has_value());
     case output_format::text:
         break;
     }
@@ -66,7 +66,7 @@ std::string result_text(const search_request &request, const lookup &search, con
     options.highlights_stopped = &highlights_stopped;
     lexicon::span_finder finder =
         options.escapes ? lexicon::make_span_finder(search.compared_query) : lexicon::span_finder {};
-    return lay_out_entries(result.rows, result.searched, finder, search.form, options);
+    return lay_out_entries(result.found, result.searched, finder, search.form, options);
 }
 
 // The result written to a pipe or a file as it is made, a piece at a time: for the formats, and for the
@@ -80,11 +80,11 @@ std::optional<bool> write_in_pieces(const search_request &request, const lookup_
     };
     switch (request.format) {
     case output_format::tsv:
-        return write_tsv(result.rows, false, write);
+        return write_tsv(result.found, false, write);
     case output_format::csv:
-        return write_csv(result.rows, false, write);
+        return write_csv(result.found, false, write);
     case output_format::json:
-        return write_json(result.rows, false, write);
+        return write_json(result.found, false, write);
     case output_format::text:
         break;
     }
@@ -97,10 +97,10 @@ std::optional<bool> write_in_pieces(const search_request &request, const lookup_
     // entries of 'light|dark' took longer than the search.
     constexpr std::size_t entries_a_piece = 4096;
     const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
-    const std::vector<std::uint32_t> &rows = result.rows.rows;
+    const std::vector<std::uint32_t> &rows = result.found.rows;
     const auto lay_out_piece = [&result, &rows, &options](std::size_t first) {
         const std::size_t last = std::min(rows.size(), first + entries_a_piece);
-        lexicon::table_view slice {result.rows.columns, result.rows.parts,
+        lexicon::table_view slice {result.found.columns, result.found.tables,
             {rows.begin() + static_cast<std::ptrdiff_t>(first),
                 rows.begin() + static_cast<std::ptrdiff_t>(last)}};
         lexicon::span_finder no_finder;
@@ -220,7 +220,7 @@ int run(const std::vector<std::string> &arguments)
         std::cerr << program_name << ": the highlighting was stopped after "
                   << lexicon::search_time_budget.count()
                   << " ms: the rest of the entries are shown without it\n";
-    if (!result.rows.rows.empty())
+    if (!result.found.rows.empty())
         return found_status;
     if (const std::optional<std::string> hint =
             found ? found->hint : nothing_found_hint(lexicon, request, search))

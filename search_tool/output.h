@@ -2,14 +2,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "search_tool/arguments.h"
-
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace search_tool {
+
+/// Whether the output may hold colour escapes: where it is a terminal, always or never.
+enum class color_choice { automatic, always, never };
 
 struct terminal_size
 {

@@ -253,17 +253,17 @@ std::string lay_out_entries(const lexicon::table_view &rows, const std::vector<s
     for (std::size_t i = 0; i < rows.rows.size(); ++i) {
         if (i > 0)
             out += '\n';
-        const lexicon::part_row where = lexicon::locate_row(rows, rows.rows[i]);
-        const lexicon::table_view::part &part = rows.parts[where.part];
+        const lexicon::table_row where = lexicon::locate_row(rows, rows.rows[i]);
+        const lexicon::table_view::drawn_table &drawn = rows.tables[where.table];
         const auto spans_of = [&](std::size_t column, std::string_view cell) {
-            const std::size_t source = part.column_of[column];
+            const std::size_t source = drawn.column_of[column];
             if (!highlighting || source == lexicon::table_view::npos || !is_searched[column])
                 return no_spans;
             const auto left = highlight_end - std::chrono::steady_clock::now();
             lexicon::found_spans found;
             if (left > std::chrono::steady_clock::duration::zero())
                 found = lexicon::match_spans(finder, cell,
-                    lexicon::lowercased_text(*part.table, where.row, source), form, std::string_view::npos,
+                    lexicon::lowercased_text(*drawn.table, where.row, source), form, std::string_view::npos,
                     std::min<std::chrono::steady_clock::duration>(left, lexicon::span_time_budget));
             // Out of time, the rest is shown as found, without highlights: a cell's matches are shown
             // whole or not at all.

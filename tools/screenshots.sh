@@ -6,15 +6,12 @@
 # maximized on a 1920 x 1080 screen. (bench/window_shots draws the same window in a dark palette too.)
 # Usage: tools/screenshots.sh LEXICON_DIR OUT_DIR [BUILD_DIR]   (needs Xvfb, xdotool and ImageMagick)
 set -eu
-if [ $# -lt 2 ]; then
-    echo "usage: $0 LEXICON_DIR OUT_DIR [BUILD_DIR]" >&2
-    exit 2
-fi
-top="$(cd "$(dirname "$0")/.." && pwd)"
-lexicon="$(cd "$1" && pwd)"
+. "$(dirname "$0")/../tools/script_arguments.sh"
+want_arguments 2 "LEXICON_DIR OUT_DIR [BUILD_DIR]" "$@"
+lexicon="$(folder_path "$1")"
 mkdir -p "$2"
-out="$(cd "$2" && pwd)"
-program="$(cd "${3:-$top/build}" && pwd)/lookup_tool/lookup_tool"
+out="$(folder_path "$2")"
+program="$(folder_path "${3:-$top/build}")/lookup_tool/lookup_tool"
 [ -x "$program" ] || { echo "no $program: build lookup_tool first" >&2; exit 1; }
 
 # One search through the window's controls: click into the field, replace its text, pick the category

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "ui/main_window.h"
 
-#include "lexicon/reading/csv_reader.h"
+#include "lexicon/reading/lowercased_columns.h"
 #include "lexicon/search/search.h"
 #include "ui/cell_painting.h"
 #include "ui/details_window.h"
@@ -30,9 +30,13 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <iostream>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -271,11 +275,12 @@ void main_window::search_entries()
         tell(QStringLiteral("Info"), QStringLiteral("Please enter a search term."));
         return;
     }
-    const std::string category = category_combo->currentText().toStdString();
-    lexicon::table_view results =
-        lexicon::search_lexicon(tables.roots_df, tables.affixes_df, query, category);
+    // The chooser's three entries, in its order: all, roots, affixes.
+    const auto category = static_cast<lexicon::lexicon_category>(std::max(category_combo->currentIndex(), 0));
+    lexicon::search_result results =
+        lexicon::search_entries(tables.roots_df, tables.affixes_df, query, category);
     search_marks marks = marks_for(results, query);
-    update_tree(std::move(results), std::move(marks));
+    update_tree(std::move(results.found), std::move(marks));
 }
 
 void main_window::update_tree(lexicon::table_view result, search_marks marks)
@@ -351,6 +356,32 @@ std::vector<column_demand> main_window::measure_view(std::size_t columns, int av
         results_view->fontMetrics().averageCharWidth(), heading_widths, forms_only);
 }
 
+namespace {
+
+    // A table of these columns and rows, made as a read makes one (its columns lowercased), for the
+    // rehearsal of a first search.
+    lexicon::lexicon_table sample_table(
+        std::vector<std::string> columns, const std::vector<std::vector<std::string_view>> &rows)
+    {
+        lexicon::lexicon_table table;
+        table.columns = std::move(columns);
+        table.cells.resize(table.columns.size());
+        table.row_count = rows.size();
+        for (std::size_t column = 0; column < table.columns.size(); ++column) {
+            lexicon::column_cells &cells = table.cells[column];
+            for (const std::vector<std::string_view> &row : rows) {
+                const std::size_t at = cells.text.size();
+                cells.text.resize_for_overwrite(at + row[column].size());
+                std::copy(row[column].begin(), row[column].end(), cells.text.data() + at);
+                cells.ends.push_back(static_cast<std::uint32_t>(cells.text.size()));
+            }
+        }
+        lexicon::lowercase_columns(table);
+        return table;
+    }
+
+} // namespace
+
 // The window is built while the lexicon loads, so work done here is hidden behind the load. The first
 // search of a run paid for what no earlier step had needed: the "No results" box, made, laid out and
 // given its X window (30 ms of its first showing, 25 to 40 ms from the click on Search instead of 55 to
@@ -370,10 +401,9 @@ void main_window::prepare_first_search()
     notice->hide();
 
     const lexicon::lexicon_table sample =
-        lexicon::parse_csv("Root,General Meaning,Stem 1 Gloss,Affix,Description\n"
-                           "-KŠT-,\"water, abcdefghijklm\",nopqrstuvwxyz,-čšžř-,\"(0123456789)\"\n"
-                           "-ţḑļňẓ’-,ABCDEFGHIJKLM,NOPQRSTUVWXYZ,\"the \"\"x\"\" y’s\",\"a/b; c: d.\"\n",
-            "sample");
+        sample_table({"Root", "General Meaning", "Stem 1 Gloss", "Affix", "Description"},
+            {{"-KŠT-", "water, abcdefghijklm", "nopqrstuvwxyz", "-čšžř-", "(0123456789)"},
+                {"-ţḑļňẓ’-", "ABCDEFGHIJKLM", "NOPQRSTUVWXYZ", "the \"x\" y’s", "a/b; c: d."}});
     const lexicon::table_view sample_view = lexicon::whole_table(sample);
     results_model sample_model;
     QTableView rehearsal;
@@ -384,7 +414,11 @@ void main_window::prepare_first_search()
     rehearsal.verticalHeader()->hide();
     set_up_headings(*rehearsal.horizontalHeader());
     rehearsal.resize(size());
-    sample_model.show_rows(sample_view, marks_for(sample_view, "water"));
+    // The marks of a search of "water" over the sample, with every row shown.
+    lexicon::search_result sample_result =
+        lexicon::search_entries(sample, sample, "water", lexicon::lexicon_category::roots);
+    sample_result.found = sample_view;
+    sample_model.show_rows(sample_view, marks_for(sample_result, "water"));
     QImage image(rehearsal.size(), QImage::Format_ARGB32_Premultiplied);
     rehearsal.render(&image);
 }

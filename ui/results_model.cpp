@@ -66,11 +66,11 @@ namespace {
 
 } // namespace
 
-search_marks marks_for(const lexicon::table_view &result, const std::string &query)
+search_marks marks_for(const lexicon::search_result &result, const std::string &query)
 {
-    search_marks marks {query, lexicon::looks_ithkuilish(query), {}};
-    for (const std::size_t column : lexicon::search_columns(result.columns, query))
-        marks.searched.push_back(result.columns[column]);
+    search_marks marks {query, result.as_form, {}};
+    for (const std::size_t column : result.searched)
+        marks.searched.push_back(result.found.columns[column]);
     return marks;
 }
 

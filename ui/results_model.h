@@ -4,6 +4,7 @@
 
 #include "lexicon/base/table.h"
 #include "lexicon/search/match_spans.h"
+#include "lexicon/search/search.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
@@ -43,8 +44,9 @@ struct search_marks
     std::vector<std::string> searched; ///< the names of the searched columns
 };
 
-// What the last search chose in result: its query, how it was read and its searched columns.
-search_marks marks_for(const lexicon::table_view &result, const std::string &query);
+// What the last search chose, as the search says it: its query, how it was read and its searched
+// columns.
+search_marks marks_for(const lexicon::search_result &result, const std::string &query);
 
 // What the results table shows: the columns of the last result and its rows. Rows are indices into the
 // loaded tables, which never change during the run, so a result of any size costs one index a row and

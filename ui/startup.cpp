@@ -38,10 +38,4 @@ start_result finish_loading(std::future<lexicon::load_result> &loading)
     return {std::nullopt, loaded.failure.missing_file ? exit_lexicon_missing : exit_lexicon_unreadable};
 }
 
-start_result load_at_start(const std::filesystem::path &folder)
-{
-    std::future<lexicon::load_result> loading = start_loading(folder);
-    return finish_loading(loading);
-}
-
 } // namespace ui

@@ -31,7 +31,4 @@ std::future<lexicon::load_result> start_loading(std::filesystem::path folder);
 // other failure is one line on the standard error stream and no box. Needs a QApplication for the box.
 start_result finish_loading(std::future<lexicon::load_result> &loading);
 
-// start_loading and finish_loading, one after the other.
-start_result load_at_start(const std::filesystem::path &folder);
-
 } // namespace ui

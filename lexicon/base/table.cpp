@@ -47,10 +47,10 @@ table_view whole_table_columns(const lexicon_table &table)
 {
     table_view view;
     view.columns = table.columns;
-    table_view::part part {&table, {}};
-    part.column_of.resize(table.columns.size());
-    std::iota(part.column_of.begin(), part.column_of.end(), std::size_t {0});
-    view.parts.push_back(std::move(part));
+    table_view::drawn_table drawn {&table, {}};
+    drawn.column_of.resize(table.columns.size());
+    std::iota(drawn.column_of.begin(), drawn.column_of.end(), std::size_t {0});
+    view.tables.push_back(std::move(drawn));
     return view;
 }
 
@@ -75,15 +75,15 @@ table_view combined_table_columns(const lexicon_table &roots_df, const lexicon_t
         if (!roots_names.contains(name))
             view.columns.push_back(name);
     }
-    view.parts[0].column_of.resize(view.columns.size(), table_view::npos);
+    view.tables[0].column_of.resize(view.columns.size(), table_view::npos);
 
-    table_view::part affixes {&affixes_df, {}};
+    table_view::drawn_table affixes {&affixes_df, {}};
     affixes.column_of.reserve(view.columns.size());
     for (const std::string &name : view.columns) {
         const auto found = affixes_column.find(name);
         affixes.column_of.push_back(found == affixes_column.end() ? table_view::npos : found->second);
     }
-    view.parts.push_back(std::move(affixes));
+    view.tables.push_back(std::move(affixes));
     return view;
 }
 
@@ -95,15 +95,15 @@ table_view combined_table(const lexicon_table &roots_df, const lexicon_table &af
     return view;
 }
 
-part_row locate_row(const table_view &view, std::uint32_t view_row)
+table_row locate_row(const table_view &view, std::uint32_t view_row)
 {
     std::size_t row = view_row;
-    for (std::size_t p = 0; p + 1 < view.parts.size(); ++p) {
-        if (row < view.parts[p].table->row_count)
+    for (std::size_t p = 0; p + 1 < view.tables.size(); ++p) {
+        if (row < view.tables[p].table->row_count)
             return {p, row};
-        row -= view.parts[p].table->row_count;
+        row -= view.tables[p].table->row_count;
     }
-    return {view.parts.size() - 1, row};
+    return {view.tables.size() - 1, row};
 }
 
 namespace {
@@ -111,12 +111,12 @@ namespace {
     template <typename Read>
     std::string_view view_cell(const table_view &view, std::size_t i, std::size_t column, Read read)
     {
-        const part_row where = locate_row(view, view.rows[i]);
-        const table_view::part &part = view.parts[where.part];
-        const std::size_t source_column = part.column_of[column];
+        const table_row where = locate_row(view, view.rows[i]);
+        const table_view::drawn_table &drawn = view.tables[where.table];
+        const std::size_t source_column = drawn.column_of[column];
         if (source_column == table_view::npos)
             return {};
-        return read(*part.table, where.row, source_column);
+        return read(*drawn.table, where.row, source_column);
     }
 
 } // namespace

@@ -52,10 +52,12 @@ std::string_view lowercased_text(const lexicon_table &table, std::size_t row, st
 
 /// A table as the search and the results table see it: the combined table, one loaded table, or a
 /// search result. Columns are drawn from one or two loaded tables (the roots first) and rows are
-/// numbered across them: part 0's rows first, then part 1's. The loaded tables must outlive the view.
+/// numbered across them: the first drawn table's rows, then the second's. The loaded tables must outlive the
+/// view.
 struct table_view
 {
-    struct part
+    /// One loaded table that the view draws columns and rows from.
+    struct drawn_table
     {
         const lexicon_table *table = nullptr;
         /// For each column of the view: its index in table, or npos where that table lacks it.
@@ -65,8 +67,8 @@ struct table_view
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     std::vector<std::string> columns;
-    std::vector<part> parts;
-    std::vector<std::uint32_t> rows; ///< row numbers across the parts, in order
+    std::vector<drawn_table> tables;
+    std::vector<std::uint32_t> rows; ///< row numbers across the drawn tables, in order
 };
 
 /// Every row and column of one loaded table.
@@ -76,8 +78,8 @@ table_view whole_table(const lexicon_table &table);
 /// exactly); every roots row, then every affix row. A row's cell in a column its table lacks is missing.
 table_view combined_table(const lexicon_table &roots_df, const lexicon_table &affixes_df);
 
-/// whole_table and combined_table without their rows: the columns and the parts, for a search that lists
-/// only the rows it keeps. A list of every row is megabytes of fresh memory for a large lexicon, whose
+/// whole_table and combined_table without their rows: the columns and the drawn tables, for a search that
+/// lists only the rows it keeps. A list of every row is megabytes of fresh memory for a large lexicon, whose
 /// pages the first searches paid for one fault at a time.
 ///
 /// | call                                  | columns                | rows |
@@ -87,14 +89,14 @@ table_view combined_table(const lexicon_table &roots_df, const lexicon_table &af
 table_view whole_table_columns(const lexicon_table &table);
 table_view combined_table_columns(const lexicon_table &roots_df, const lexicon_table &affixes_df);
 
-/// Where a view row lives: its part and its row number in that part's table.
-struct part_row
+/// Where a view row lives: the index of its drawn table, and its row number in that table.
+struct table_row
 {
-    std::size_t part;
+    std::size_t table;
     std::size_t row;
 };
 
-part_row locate_row(const table_view &view, std::uint32_t view_row);
+table_row locate_row(const table_view &view, std::uint32_t view_row);
 
 /// Text of the cell at the view's i-th row (an index into view.rows) and column; "" where missing.
 std::string_view cell_text(const table_view &view, std::size_t i, std::size_t column);

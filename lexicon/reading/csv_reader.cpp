@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/reading/csv_reader.h"
 
-#include "lexicon/reading/csv_reader_testing.h"
 #include "lexicon/reading/csv_table.h"
 #include "lexicon/reading/lowercased_columns.h"
 #include "lexicon/reading/parts_reader.h"
+#include "lexicon/reading/read_sizes.h"
+#include "lexicon/reading/read_source.h"
 #include "lexicon/reading/text_check.h"
 #include "lexicon/reading/text_source.h"
 #include "lexicon/reading/text_window.h"
@@ -31,120 +32,71 @@ void throw_csv_error(std::string_view name, std::size_t line, const std::string 
     throw csv_error(std::string(name) + ":" + std::to_string(line) + ": " + what);
 }
 
-namespace {
-
-    // The first fault of encoding in the text is the better answer than a fault of structure before it:
-    // it says why the rest went wrong. So the whole text is checked before a table or an error is given;
-    // a pipe or device, up to the point where it is given up on.
-    lexicon_table parse_window(text_window &window, std::string_view name, std::size_t size_hint)
-    {
-        encoding_check encoding {window, name};
-        csv_table_builder builder {{name, window, encoding}, size_hint};
-        try {
-            lexicon_table table = builder.parse();
-            builder.check_the_rest();
-            return table;
-        } catch (const csv_error &) {
-            builder.check_the_rest();
-            throw;
-        }
-    }
-
-    lexicon_table parse_records(std::string_view text, std::string_view name)
-    {
-        // An empty view may have no data pointer, which memchr must not see.
-        if (text.empty())
-            throw_csv_error(name, "no header line (the file is empty)");
-        text_window window = whole_text_window(text);
-        return parse_window(window, name, text.size());
-    }
-
-    // The lowercased copies are part of reading a file: a column too large for them fails the load.
-    void lowercase_all_columns(
-        lexicon_table &table, std::string_view name, unsigned threads = 1, const column_choice &chosen = {})
-    {
-        try {
-            lowercase_columns(table, threads, chosen);
-        } catch (const std::length_error &error) {
-            throw_csv_error(name, error.what());
-        }
-    }
-
-    // Reads a text in pieces, and checks it, without lowercasing its columns. On two threads, the
-    // encoding is checked on the second while the first parses: the check took a sixth of a 110 MB load.
-    lexicon_table read_text(const text_source &source, std::string_view name, std::size_t piece,
-        bool two_threads, const batching *batches = nullptr)
-    {
-        encoding_thread checker;
-        if (two_threads) {
-            try {
-                checker.start(source, name, piece);
-            } catch (const std::system_error &) {
-                two_threads = false; // no thread to be had: the text is checked as it is parsed
-            }
-        }
-        text_window window = piecewise_window(source, piece);
-        encoding_check encoding {window, name, two_threads};
-        if (two_threads)
-            window.before_read = [&checker] {
-                checker.throw_a_fault_found();
-            };
-        else
-            window.before_read = [&encoding] {
-                encoding.check_held();
-            };
-        csv_table_builder builder {{name, window, encoding}, source.size_hint};
-        batching checked_batches;
-        if (batches) {
-            checked_batches = *batches;
-            if (two_threads)
-                checked_batches.checked_up_to = [&checker](std::size_t offset) {
-                    checker.wait_for(offset);
-                };
-            else
-                checked_batches.checked_up_to = [&encoding](std::size_t offset) {
-                    encoding.check_until(offset);
-                };
-            builder.batches = &checked_batches;
-        }
-        lexicon_table table;
-        try {
-            table = builder.parse();
-            builder.check_the_rest();
-        } catch (const stream_given_up &) {
-            throw;
-        } catch (const csv_error &) {
-            if (two_threads) {
-                checker.finish();
-            } else {
-                try {
-                    builder.check_the_rest();
-                } catch (const stream_given_up &) {
-                    // The rest cannot be checked: the fault found stands.
-                }
-            }
-            throw;
-        }
-        if (two_threads)
-            checker.finish();
-        return table;
-    }
-
-} // namespace
-
-lexicon_table parse_csv(std::string_view text, std::string_view name)
+void lowercase_all_columns(
+    lexicon_table &table, std::string_view name, unsigned threads, const column_choice &chosen)
 {
-    lexicon_table table = parse_records(text, name);
-    lowercase_all_columns(table, name);
-    return table;
+    try {
+        lowercase_columns(table, threads, chosen);
+    } catch (const std::length_error &error) {
+        throw_csv_error(name, error.what());
+    }
 }
 
-lexicon_table parse_csv_in_pieces(
-    std::string_view text, std::string_view name, std::size_t piece_size, bool two_threads)
+lexicon_table read_source(const text_source &source, std::string_view name, std::size_t piece,
+    bool two_threads, const batching *batches)
 {
-    const text_source source = memory_source(text);
-    lexicon_table table = read_text(source, name, piece_size, two_threads);
-    lowercase_all_columns(table, name, two_threads ? 2 : 1);
+    encoding_thread checker;
+    if (two_threads) {
+        try {
+            checker.start(source, name, piece);
+        } catch (const std::system_error &) {
+            two_threads = false; // no thread to be had: the text is checked as it is parsed
+        }
+    }
+    text_window window = piecewise_window(source, piece);
+    encoding_check encoding {window, name, two_threads};
+    if (two_threads)
+        window.before_read = [&checker] {
+            checker.throw_a_fault_found();
+        };
+    else
+        window.before_read = [&encoding] {
+            encoding.check_held();
+        };
+    csv_table_builder builder {{name, window, encoding}, source.size_hint};
+    batching checked_batches;
+    if (batches) {
+        checked_batches = *batches;
+        if (two_threads)
+            checked_batches.checked_up_to = [&checker](std::size_t offset) {
+                checker.wait_for(offset);
+            };
+        else
+            checked_batches.checked_up_to = [&encoding](std::size_t offset) {
+                encoding.check_until(offset);
+            };
+        builder.batches = &checked_batches;
+    }
+    lexicon_table table;
+    try {
+        table = builder.parse();
+        builder.check_the_rest();
+    } catch (const stream_given_up &) {
+        throw;
+    } catch (const csv_error &) {
+        if (two_threads) {
+            checker.finish();
+        } else {
+            try {
+                builder.check_the_rest();
+            } catch (const stream_given_up &) {
+                // The rest cannot be checked: the fault found stands.
+            }
+        }
+        throw;
+    }
+    if (two_threads)
+        checker.finish();
     return table;
 }
 
@@ -168,15 +120,10 @@ namespace {
             struct stat now;
             return regular && ::fstat(fd, &now) == 0 && !same_file_state(opened, now);
         };
-        // A piece of 1 MiB stays in the cache between the read, the check and the parse.
-        constexpr std::size_t piece = std::size_t {1} << 20;
         // A large file is read in parts at once where it can be; batches are read in order, since their
         // reader keeps only a few rows.
         const unsigned parts = regular && !batches ? parts_for(source.size_hint) : 1;
         if (parts > 1) {
-            // Every part of each pass has a window of its own; in pieces of 1 MiB, the windows of a
-            // 100 MB file took 32 MB of fresh pages.
-            constexpr std::size_t part_piece = std::size_t {64} << 10;
             std::optional<lexicon_table> table;
             try {
                 table = read_in_parts(source, name, parts, part_piece);
@@ -198,7 +145,7 @@ namespace {
         threads = two_threads ? 2 : 1;
         lexicon_table table;
         try {
-            table = read_text(source, name, piece, two_threads, batches);
+            table = read_source(source, name, read_piece, two_threads, batches);
         } catch (const csv_error &) {
             if (changed())
                 fail_changed(name);
@@ -231,14 +178,6 @@ lexicon_table read_csv_file_in_batches(const std::filesystem::path &path, std::s
     const batching batches {batch_bytes, on_batch, {}};
     unsigned threads = 1;
     return read_file(path, name, hooks, &batches, threads);
-}
-
-lexicon_table parse_csv_in_batches(std::string_view text, std::string_view name, std::size_t piece_size,
-    std::size_t batch_bytes, const std::function<void(lexicon_table &)> &on_batch, bool two_threads)
-{
-    const text_source source = memory_source(text);
-    const batching batches {batch_bytes, on_batch, {}};
-    return read_text(source, name, piece_size, two_threads, &batches);
 }
 
 } // namespace lexicon

@@ -14,28 +14,6 @@
 
 namespace lexicon {
 
-/// Parses comma-separated text (RFC 4180 quoting) into a table; name is the file name used in errors.
-///
-/// | input                        | columns          | rows                    |
-/// |------------------------------|------------------|-------------------------|
-/// | "A,B\r\nx,\"y,\"\"z\"\"\"\n"  | A, B             | x / y,"z"               |
-/// | "\xEF\xBB\xBFA\n\nx\n"       | A                | x (BOM and blank line dropped) |
-/// | "A,,A\n1,2,3,,\n"            | A, Column 2, A (2) | 1 / 2 / 3 (empty extras dropped) |
-/// | "A,B\nx\n"                   | A, B             | x / missing             |
-///
-/// Throws csv_error for: no header (empty or blank-only text), invalid UTF-8, a NUL byte, an
-/// unterminated quoted field, text after a closing quote, a non-empty field beyond the header's, a lone
-/// CR outside quotes in the header (CR-only line ends). A fault that follows a quoted field of its
-/// record that spans lines says where that field opened:
-///
-/// | input                           | error                                                        |
-/// |---------------------------------|--------------------------------------------------------------|
-/// | "A,B\n\"x\ny\"z,w\n"              | roots.csv:3: text after the closing quote of field 1 (opened on line
-/// 2) | | "A\n\"x\ny\",\"z\"\n"              | roots.csv:2: record has 2 fields, the header has 1 (field 1 is
-/// quoted from line 2 to line 3) | | "A,B\rx,y\r"                    | roots.csv:1: a lone CR (a classic Mac
-/// line end) in the header line; ... |
-lexicon_table parse_csv(std::string_view text, std::string_view name);
-
 /// What read_csv_file calls as it goes, for those who want to know.
 struct read_hooks
 {
@@ -54,12 +32,14 @@ struct read_hooks
 /// first such fault is reported even after a fault of structure before it, for which the rest is read
 /// and checked (of a pipe or device, as far as the limits below). Faults of the file itself:
 ///
-/// | source                                                 | error |
-/// |--------------------------------------------------------|-------------------------------------------------|
-/// | a regular file cut short, written to or grown meanwhile | roots.csv changed while it was being read | |
-/// a named pipe that gives no bytes for 10 s               | roots.csv: a named pipe, and nothing was written
-/// to it in 10 seconds | | a pipe or device past 4 GiB                            | roots.csv: more than 4
-/// GiB from a pipe or device; a lexicon this large must be a regular file |
+/// | source                                                  | error                                        |
+/// |---------------------------------------------------------|----------------------------------------------|
+/// | a regular file cut short, written to or grown meanwhile | roots.csv changed while it was being read    |
+/// | a named pipe that gives no bytes for 10 s               | roots.csv: a named pipe, and nothing was     |
+/// |                                                         | written to it in 10 seconds                  |
+/// | a pipe or device past 4 GiB                             | roots.csv: more than 4 GiB from a pipe or    |
+/// |                                                         | device; a lexicon this large must be a       |
+/// |                                                         | regular file                                 |
 ///
 /// Without lowercase, no column is lowercased: lowercased_column_text gives each column's own text until the
 /// caller lowercases the columns it searches (lowercase_column), which then fails only for a column of more

@@ -4,6 +4,7 @@
 
 #include "lexicon/base/huge_pages.h"
 #include "lexicon/base/table.h"
+#include "lexicon/reading/read_sizes.h"
 #include "lexicon/reading/record_lexer.h"
 
 #include <cstddef>
@@ -14,9 +15,6 @@
 
 // The table builder: a table's columns from the record lexer's fields.
 namespace lexicon {
-
-// Below this size, a second thread saves less than it costs to start.
-inline constexpr std::size_t two_thread_min = std::size_t {8} << 20;
 
 // Rows handed to a reader a batch at a time, in the same memory, rather than kept: a search that
 // keeps only the rows it finds then never makes the whole table resident.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lexicon/base/loaded_lexicon.h"
 #include "lexicon/base/table.h"
 #include "lexicon/reading/lowercased_columns.h"
 
@@ -13,12 +14,6 @@ namespace lexicon {
 
 inline constexpr const char *roots_file_name = "roots.csv";
 inline constexpr const char *affixes_file_name = "affixes_standard.csv";
-
-struct loaded_lexicon
-{
-    lexicon_table roots_df;
-    lexicon_table affixes_df;
-};
 
 struct load_failure
 {

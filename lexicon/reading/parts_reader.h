@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lexicon/base/table.h"
+#include "lexicon/reading/read_sizes.h"
 #include "lexicon/reading/text_source.h"
 
 #include <cstddef>
@@ -12,9 +13,6 @@
 // A large text read in parts, each on a thread of its own: the parse of one 100 MB file on one thread
 // was most of the program's start.
 namespace lexicon {
-
-// Below this many bytes a part costs more in threads and passes than it saves.
-inline constexpr std::size_t part_min = std::size_t {1} << 20;
 
 // How many parts a text of size bytes is read in on this machine: 1 where it is read in order.
 unsigned parts_for(std::size_t size);

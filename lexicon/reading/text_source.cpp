@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/reading/text_source.h"
 
+#include "lexicon/reading/read_sizes.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -14,10 +16,6 @@
 namespace lexicon {
 
 namespace {
-
-    // A pipe or device has no size to stop at; a lexicon that large would take several times as much
-    // memory as a table, and a regular file of it is read with its size known.
-    constexpr std::size_t stream_limit = std::size_t {4} << 30;
 
     // How long a pipe or device may keep the reader waiting for its next bytes: a writer that has not
     // started in that time is not coming, and the program must not hang before it has a window.

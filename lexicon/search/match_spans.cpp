@@ -4,14 +4,9 @@
 
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/search/regex_engine.h"
+#include "lexicon/search/span_finder_state.h"
 
 namespace lexicon {
-
-struct span_finder_state
-{
-    std::string query; // compiled views it, so it lives here, where it never moves
-    compiled_query compiled;
-};
 
 span_finder make_span_finder(std::string_view query)
 {

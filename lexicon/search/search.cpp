@@ -5,7 +5,8 @@
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/search/pattern_plan.h"
 #include "lexicon/search/regex_engine.h"
-#include "lexicon/search/search_testing.h"
+#include "lexicon/search/search_budget.h"
+#include "lexicon/search/span_finder_state.h"
 #include "lexicon/search/word_scan.h"
 
 #include <algorithm>
@@ -238,77 +239,23 @@ std::string normalize_query(std::string_view raw)
     return to_lowercase(trim_white_space(raw));
 }
 
-namespace {
-
-    bool name_holds(std::string_view name, std::initializer_list<std::string_view> fragments)
-    {
-        const std::string lowered = to_lowercase(name);
-        return std::any_of(fragments.begin(), fragments.end(), [&lowered](std::string_view fragment) {
-            return lowered.find(fragment) != std::string::npos;
-        });
-    }
-
-} // namespace
-
-bool is_form_column(std::string_view name)
-{
-    return name_holds(name, {"root", "affix"});
-}
-
-bool is_meaning_column(std::string_view name)
-{
-    return name_holds(name, {"mean", "gloss", "def"});
-}
-
-bool may_be_searched(const std::vector<std::string> &columns, std::size_t column)
-{
-    return is_form_column(columns[column]) || is_meaning_column(columns[column])
-        || std::none_of(columns.begin(), columns.end(), [](const std::string &name) {
-               return is_meaning_column(name);
-           });
-}
-
-std::vector<std::size_t> form_columns(const std::vector<std::string> &columns)
-{
-    std::vector<std::size_t> picked;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (is_form_column(columns[c]))
-            picked.push_back(c);
-    }
-    return picked;
-}
-
-std::vector<std::size_t> meaning_columns(const std::vector<std::string> &columns)
-{
-    std::vector<std::size_t> picked;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (is_meaning_column(columns[c]))
-            picked.push_back(c);
-    }
-    if (picked.empty()) {
-        picked.resize(columns.size());
-        std::iota(picked.begin(), picked.end(), std::size_t {0});
-    }
-    return picked;
-}
-
 std::vector<std::size_t> search_columns(const std::vector<std::string> &columns, std::string_view query)
 {
     return looks_ithkuilish(query) ? form_columns(columns) : meaning_columns(columns);
 }
 
 table_view table_for_category(
-    const lexicon_table &roots_df, const lexicon_table &affixes_df, std::string_view category)
+    const lexicon_table &roots_df, const lexicon_table &affixes_df, lexicon_category category)
 {
-    if (category == "Roots")
+    if (category == lexicon_category::roots)
         return whole_table(roots_df);
-    if (category == "Affixes")
+    if (category == lexicon_category::affixes)
         return whole_table(affixes_df);
     return combined_table(roots_df, affixes_df);
 }
 
 table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view query, std::string_view category)
+    std::string_view query, lexicon_category category)
 {
     return search_lexicon(roots_df, affixes_df, query, category, search_time_budget);
 }
@@ -330,44 +277,44 @@ namespace {
         return marks;
     }
 
-    // The columns and parts of the category's table, without its rows.
+    // The columns and drawn tables of the category's table, without its rows.
     table_view category_columns(
-        const lexicon_table &roots_df, const lexicon_table &affixes_df, std::string_view category)
+        const lexicon_table &roots_df, const lexicon_table &affixes_df, lexicon_category category)
     {
-        if (category == "Roots")
+        if (category == lexicon_category::roots)
             return whole_table_columns(roots_df);
-        if (category == "Affixes")
+        if (category == lexicon_category::affixes)
             return whole_table_columns(affixes_df);
         return combined_table_columns(roots_df, affixes_df);
     }
 
-    // Fills view, which has the columns and parts of a table but no rows, with the rows whose cells in the
-    // chosen columns hold a match of query.
+    // Fills view, which has the columns and drawn tables of a table but no rows, with the rows whose cells in
+    // the chosen columns hold a match of query.
     table_view keep_matching_rows(table_view view, compiled_query &compiled, const search_plan &plan,
         search_deadline &deadline, std::span<const std::size_t> chosen)
     {
         // The matches are marked first and listed once counted, so that the list is made at its size:
         // a search of a million rows that keeps them all never holds a growing list or a second one.
         std::size_t total_rows = 0;
-        for (const table_view::part &part : view.parts)
-            total_rows += part.table->row_count;
+        for (const table_view::drawn_table &drawn : view.tables)
+            total_rows += drawn.table->row_count;
         match_marks marks = fresh_marks(total_rows);
         std::size_t first_row = 0;
-        for (const table_view::part &part : view.parts) {
-            const lexicon_table &table = *part.table;
+        for (const table_view::drawn_table &drawn : view.tables) {
+            const lexicon_table &table = *drawn.table;
             const std::span<char> mask(marks.data() + first_row, table.row_count);
             first_row += table.row_count;
             // Every cell of a column this table lacks is missing, which reads as the empty text: when that
             // matches, so does every row, and the other columns need not be read.
             const bool lacks_a_column =
-                std::any_of(chosen.begin(), chosen.end(), [&part](std::size_t column) {
-                    return part.column_of[column] == table_view::npos;
+                std::any_of(chosen.begin(), chosen.end(), [&drawn](std::size_t column) {
+                    return drawn.column_of[column] == table_view::npos;
                 });
             if (lacks_a_column && plan.matches_empty) {
                 std::fill(mask.begin(), mask.end(), 1);
             } else {
                 for (const std::size_t column : chosen) {
-                    if (const std::size_t source = part.column_of[column]; source != table_view::npos)
+                    if (const std::size_t source = drawn.column_of[column]; source != table_view::npos)
                         match_column(compiled, plan, lowercased_column(table, source), mask, deadline);
                 }
             }
@@ -434,7 +381,7 @@ bool matches_empty_text(const batch_search &search)
 }
 
 table_view search_batch(batch_search &search, const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view category, std::span<const std::size_t> columns)
+    lexicon_category category, std::span<const std::size_t> columns)
 {
     search.deadline.end += std::chrono::steady_clock::now() - search.paused_at;
     table_view found = keep_matching_rows(category_columns(roots_df, affixes_df, category), search.compiled,
@@ -444,25 +391,34 @@ table_view search_batch(batch_search &search, const lexicon_table &roots_df, con
 }
 
 table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget)
+    std::string_view query, lexicon_category category, std::chrono::steady_clock::duration budget)
 {
     table_view view = category_columns(roots_df, affixes_df, category);
     const std::vector<std::size_t> chosen = search_columns(view.columns, query);
     return keep_matching_rows(std::move(view), query, chosen, budget);
 }
 
+search_result search_entries(const lexicon_table &roots_df, const lexicon_table &affixes_df,
+    std::string_view query, lexicon_category category)
+{
+    search_result result;
+    table_view view = category_columns(roots_df, affixes_df, category);
+    result.as_form = looks_ithkuilish(query);
+    result.searched = result.as_form ? form_columns(view.columns) : meaning_columns(view.columns);
+    search_deadline deadline {search_time_budget};
+    // Compiled even when no column is chosen, so that an invalid pattern is always reported.
+    result.pattern = make_span_finder(query);
+    compiled_query &compiled = result.pattern.state->compiled;
+    const search_plan plan = plan_search(query, cell_matches(compiled, std::string_view("", 0), deadline));
+    result.found = keep_matching_rows(std::move(view), compiled, plan, deadline, result.searched);
+    return result;
+}
+
 table_view search_in_columns(const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view query, std::string_view category, std::span<const std::size_t> columns,
+    std::string_view query, lexicon_category category, std::span<const std::size_t> columns,
     std::chrono::steady_clock::duration budget)
 {
     return keep_matching_rows(category_columns(roots_df, affixes_df, category), query, columns, budget);
-}
-
-match_strategy match_strategy_for(std::string_view query)
-{
-    search_deadline deadline {search_time_budget};
-    compiled_query compiled = compile_query(query);
-    return plan_search(query, cell_matches(compiled, std::string_view("", 0), deadline)).strategy;
 }
 
 } // namespace lexicon

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "lexicon/base/column_roles.h"
+#include "lexicon/base/loaded_lexicon.h"
 #include "lexicon/base/table.h"
+#include "lexicon/search/match_spans.h"
 #include "lexicon/search/search_error.h"
 
 #include <chrono>
@@ -33,38 +36,40 @@ bool looks_ithkuilish(std::string_view text);
 /// not valid UTF-8 is returned as it is, for search_lexicon to report as an invalid pattern.
 std::string normalize_query(std::string_view raw);
 
-/// True for a column of Ithkuil forms: its name, lowercased, contains "root" or "affix" ("Root",
-/// "Affix Abbreviation", "roots").
-bool is_form_column(std::string_view name);
-
-/// True for a column of meanings: its name, lowercased, contains "mean", "gloss" or "def".
-bool is_meaning_column(std::string_view name);
-
-/// Whether some search of a table with these column names compares the column's cells, whatever the
-/// query and the category: a column of forms or of meanings, or any column of a table without a column
-/// of meanings. The window lowercases only these at load: a column of notes costs it no copy.
-bool may_be_searched(const std::vector<std::string> &columns, std::size_t column);
-
-/// The columns searched for a query read as an Ithkuil form: those of is_form_column, possibly none.
-std::vector<std::size_t> form_columns(const std::vector<std::string> &columns);
-
-/// The columns searched for a query read as English: those of is_meaning_column, or every column when
-/// none is.
-std::vector<std::size_t> meaning_columns(const std::vector<std::string> &columns);
-
 /// Columns searched for query in a table with these column names: form_columns for an Ithkuil-looking
 /// query, meaning_columns otherwise.
 std::vector<std::size_t> search_columns(const std::vector<std::string> &columns, std::string_view query);
 
-/// The table a category searches: "Roots", "Affixes", or anything else for the combined table.
+/// The table a category searches: the roots', the affixes', or for all the combined table.
 table_view table_for_category(
-    const lexicon_table &roots_df, const lexicon_table &affixes_df, std::string_view category);
+    const lexicon_table &roots_df, const lexicon_table &affixes_df, lexicon_category category);
 
 /// Every row of the category's table whose chosen cells, lowercased, contain a match of query (a
 /// normalised, non-empty query read as a Perl-style regular expression), in table order, with all
 /// the table's columns. Throws search_error.
 table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view query, std::string_view category);
+    std::string_view query, lexicon_category category);
+
+/// A search with what it decided, for those that show its rows: nothing needs to work the choices out
+/// again.
+struct search_result
+{
+    table_view found; ///< the rows, with all the category table's columns
+    std::vector<std::size_t> searched; ///< the columns of found whose cells were compared
+    bool as_form = false; ///< the query was read as an Ithkuil form (looks_ithkuilish), else as a meaning
+    span_finder pattern; ///< the query as the search compiled it, for match_spans to place the matches
+};
+
+/// search_lexicon, with its decisions: the columns searched (search_columns), how the query was read
+/// and the compiled query, which is compiled once for the search and the matches it shows.
+///
+/// | query   | category | as_form | searched (the sample lexicon)         |
+/// |---------|----------|---------|---------------------------------------|
+/// | "water" | all      | false   | the meaning columns                   |
+/// | "kšt"   | roots    | true    | Root                                  |
+/// Throws search_error.
+search_result search_entries(const lexicon_table &roots_df, const lexicon_table &affixes_df,
+    std::string_view query, lexicon_category category);
 
 /// How long one search may run before it stops with search_error. The window cannot respond while a
 /// search runs (there is one thread), so a pattern that would take minutes over a large lexicon must
@@ -72,15 +77,11 @@ table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &af
 /// during a costly regex match too, hence the small margin below a second.
 inline constexpr std::chrono::milliseconds search_time_budget {900};
 
-/// search_lexicon with another time budget than search_time_budget.
-table_view search_lexicon(const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view query, std::string_view category, std::chrono::steady_clock::duration budget);
-
 /// search_lexicon over the given columns of the category's table (indices into its columns, as
 /// form_columns or meaning_columns give them), whatever the query looks like: for a search whose
 /// direction the user chose. Only these columns' lowercased cells are read.
 table_view search_in_columns(const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view query, std::string_view category, std::span<const std::size_t> columns,
+    std::string_view query, lexicon_category category, std::span<const std::size_t> columns,
     std::chrono::steady_clock::duration budget = search_time_budget);
 
 /// A query compiled once for a search of tables read a batch of rows at a time: search_batch over each
@@ -109,6 +110,6 @@ std::chrono::steady_clock::duration time_left(const batch_search &search);
 /// search_error, and once the searches of all the batches have spent the budget (the time between
 /// them is not counted).
 table_view search_batch(batch_search &search, const lexicon_table &roots_df, const lexicon_table &affixes_df,
-    std::string_view category, std::span<const std::size_t> columns);
+    lexicon_category category, std::span<const std::size_t> columns);
 
 } // namespace lexicon

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/words/gloss.h"
 
+#include "lexicon/base/column_roles.h"
 #include "lexicon/base/ithkuil_letters.h"
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/words/word_letters.h"
@@ -61,7 +62,7 @@ namespace {
             if (lowered[c] == "general meaning")
                 return c;
         for (std::size_t c = 0; c < lowered.size(); ++c)
-            if (name_has(lowered[c], "mean") || name_has(lowered[c], "gloss") || name_has(lowered[c], "def"))
+            if (is_meaning_column(lowered[c]))
                 return c;
         return word_lexicon::npos;
     }

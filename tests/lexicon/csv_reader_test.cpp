@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The ithkuil-lookup developers
 // SPDX-License-Identifier: MIT
 #include "lexicon/base/unicode_text.h"
-#include "lexicon/reading/csv_reader_testing.h"
+#include "lexicon/reading/csv_reader.h"
 #include "lexicon/reading/parts_reader.h"
 #include "lexicon/reading/text_source.h"
+#include "lexicon/testing/csv_reader_testing.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 

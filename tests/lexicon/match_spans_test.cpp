@@ -3,6 +3,7 @@
 #include "lexicon/base/unicode_text.h"
 #include "lexicon/search/match_spans.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/search_testing.h"
 #include "tests/support/case_name.h"
 #include "tests/support/table_builder.h"
 

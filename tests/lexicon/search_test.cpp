@@ -4,7 +4,8 @@
 #include "lexicon/search/pattern_plan.h"
 #include "lexicon/search/regex_engine.h"
 #include "lexicon/search/search.h"
-#include "lexicon/search/search_testing.h"
+#include "lexicon/search/search_budget.h"
+#include "lexicon/testing/search_testing.h"
 #include "tests/lexicon/search_printers.h"
 #include "tests/support/case_name.h"
 #include "tests/support/long_patterns.h"
@@ -159,6 +160,47 @@ TEST(search_lexicon, roots_category_ignores_affixes)
 {
     EXPECT_TRUE(search_lexicon(roots_df, affixes_df, "-ža", "Roots").rows.empty());
     EXPECT_EQ(column_texts(search_lexicon(roots_df, affixes_df, "-ža", "Affixes"), "Affix"), texts {"-ža"});
+}
+
+// The result that carries its decisions holds what search_lexicon finds and the choices it made, and its
+// compiled query places the matches as a query compiled apart does.
+TEST(search_entries, carries_the_rows_columns_reading_and_pattern_of_its_search)
+{
+    const struct
+    {
+        std::string query;
+        lexicon_category category;
+        bool as_form;
+        texts searched;
+    } cases[] = {
+        {"light", lexicon_category::all, false, {"Meaning"}},
+        {"ška", lexicon_category::roots, true, {"Root"}},
+        {"-ža", lexicon_category::affixes, true, {"Affix"}},
+        {"zzzzz", lexicon_category::all, false, {"Meaning"}},
+    };
+
+    for (const auto &c : cases) {
+        search_result result = search_entries(roots_df, affixes_df, c.query, c.category);
+        const table_view plain = search_lexicon(roots_df, affixes_df, c.query, c.category);
+        EXPECT_EQ(result.found.rows, plain.rows) << c.query;
+        EXPECT_EQ(result.found.columns, plain.columns) << c.query;
+        EXPECT_EQ(result.as_form, c.as_form) << c.query;
+        texts searched;
+        for (const std::size_t column : result.searched)
+            searched.push_back(result.found.columns[column]);
+        EXPECT_EQ(searched, c.searched) << c.query;
+        ASSERT_TRUE(result.pattern.state) << c.query;
+        span_finder apart = make_span_finder(c.query);
+        for (std::size_t i = 0; i < result.found.rows.size(); ++i)
+            for (const std::size_t column : result.searched) {
+                const std::string_view cell = cell_text(result.found, i, column);
+                const std::string lowered = to_lowercase(cell);
+                EXPECT_EQ(
+                    match_spans(result.pattern, cell, lowered).spans, match_spans(apart, cell, lowered).spans)
+                    << c.query;
+            }
+    }
+    EXPECT_THROW(search_entries(roots_df, affixes_df, "wat(er", lexicon_category::all), search_error);
 }
 
 TEST(search_lexicon, result_has_every_column_of_the_searched_table)
@@ -512,14 +554,14 @@ std::vector<std::uint32_t> reference_rows(const lexicon_table &roots, const lexi
     const std::vector<std::size_t> chosen = search_columns(view.columns, query);
     std::vector<std::uint32_t> rows;
     for (std::size_t i = 0; i < view.rows.size(); ++i) {
-        const part_row where = locate_row(view, view.rows[i]);
-        const table_view::part &part = view.parts[where.part];
+        const table_row where = locate_row(view, view.rows[i]);
+        const table_view::drawn_table &drawn = view.tables[where.table];
         bool matched = false;
         for (const std::size_t column : chosen) {
-            const std::size_t source = part.column_of[column];
+            const std::size_t source = drawn.column_of[column];
             const std::string_view cell = source == table_view::npos
                 ? std::string_view()
-                : lowercased_text(*part.table, where.row, source);
+                : lowercased_text(*drawn.table, where.row, source);
             const int rc =
                 pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(cell.empty() ? "" : cell.data()),
                     cell.size(), 0, 0, match_data.get(), unbounded.get());
@@ -743,9 +785,11 @@ TEST(search_batch, finds_each_batchs_rows_within_the_searches_own_budget)
     const std::vector<std::size_t> meaning {1};
     const batch_search_ptr search = prepare_batch_search("water", std::chrono::milliseconds(50));
     EXPECT_FALSE(matches_empty_text(*search));
-    EXPECT_EQ(search_batch(*search, first, none, "Roots", meaning).rows, (std::vector<std::uint32_t> {0}));
+    EXPECT_EQ(search_batch(*search, first, none, lexicon_category::roots, meaning).rows,
+        (std::vector<std::uint32_t> {0}));
     std::this_thread::sleep_for(std::chrono::milliseconds(120)); // a read longer than the budget
-    EXPECT_EQ(search_batch(*search, none, second, "Affixes", meaning).rows, (std::vector<std::uint32_t> {1}));
+    EXPECT_EQ(search_batch(*search, none, second, lexicon_category::affixes, meaning).rows,
+        (std::vector<std::uint32_t> {1}));
     EXPECT_TRUE(matches_empty_text(*prepare_batch_search("x*", search_time_budget)));
     EXPECT_THROW(prepare_batch_search("wat(er", search_time_budget), search_error);
 }

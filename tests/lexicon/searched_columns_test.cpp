@@ -6,6 +6,7 @@
 #include "lexicon/reading/unmarked_columns.h"
 #include "lexicon/search/match_spans.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/search_testing.h"
 #include "tests/support/case_name.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/support/table_builder.h"
@@ -213,10 +214,10 @@ TEST(may_be_searched_test, holds_every_column_a_search_picks)
             const table_view view = table_for_category(roots, affixes, category);
             for (const char *query : {"water", "kšt"}) {
                 for (const std::size_t column : search_columns(view.columns, query)) {
-                    for (const table_view::part &part : view.parts) {
-                        const std::size_t own = part.column_of[column];
+                    for (const table_view::drawn_table &drawn : view.tables) {
+                        const std::size_t own = drawn.column_of[column];
                         if (own != table_view::npos) {
-                            EXPECT_TRUE(may_be_searched(part.table->columns, own))
+                            EXPECT_TRUE(may_be_searched(drawn.table->columns, own))
                                 << view.columns[column] << " for " << query << " in " << category;
                         }
                     }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/base/table.h"
 #include "lexicon/reading/csv_reader.h"
+#include "lexicon/testing/csv_reader_testing.h"
 #include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
@@ -97,11 +98,11 @@ TEST(table_view, wide_files_are_combined_by_name)
     ASSERT_EQ(view.columns.size(), count + count / 10);
     EXPECT_EQ(view.columns[count], "Gloss " + std::to_string(count - 10));
     EXPECT_EQ(view.columns.back(), "Gloss 0");
-    ASSERT_EQ(view.parts[1].column_of.size(), view.columns.size());
-    EXPECT_EQ(view.parts[1].column_of[1], count - 2);
-    EXPECT_EQ(view.parts[1].column_of[0], lexicon::table_view::npos);
-    EXPECT_EQ(view.parts[1].column_of[count], 9U);
-    EXPECT_EQ(view.parts[0].column_of[count], lexicon::table_view::npos);
+    ASSERT_EQ(view.tables[1].column_of.size(), view.columns.size());
+    EXPECT_EQ(view.tables[1].column_of[1], count - 2);
+    EXPECT_EQ(view.tables[1].column_of[0], lexicon::table_view::npos);
+    EXPECT_EQ(view.tables[1].column_of[count], 9U);
+    EXPECT_EQ(view.tables[0].column_of[count], lexicon::table_view::npos);
 }
 
 TEST(table_view, whole_table_shows_one_file)
@@ -128,8 +129,8 @@ TEST(table_view, a_subset_of_rows_reads_across_both_parts)
     // A search result keeps the view's columns and a subset of its rows: the last root, the last affix.
     view.rows = {1, 3};
     EXPECT_EQ(rows_of(view), (grid {{"zv", "dark", ""}, {"", "moon", "mt"}}));
-    EXPECT_EQ(lexicon::locate_row(view, 1).part, 0u);
-    EXPECT_EQ(lexicon::locate_row(view, 2).part, 1u);
+    EXPECT_EQ(lexicon::locate_row(view, 1).table, 0u);
+    EXPECT_EQ(lexicon::locate_row(view, 2).table, 1u);
     EXPECT_EQ(lexicon::locate_row(view, 2).row, 0u);
 }
 

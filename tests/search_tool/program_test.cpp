@@ -3,6 +3,8 @@
 #include "lexicon/reading/csv_reader.h"
 #include "lexicon/reading/load.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/csv_reader_testing.h"
+#include "lexicon/testing/search_testing.h"
 #include "search_tool/arguments.h"
 #include "search_tool/formats.h"
 #include "search_tool/lookup.h"
@@ -608,8 +610,8 @@ TEST(formats_test, a_large_result_written_in_pieces_is_the_whole_text)
     search_tool::lexicon_in_use whole {std::move(*loaded.tables), {}};
     const search_tool::search_request request = *search_tool::parse_arguments(texts {"water"}).request;
     const search_tool::lookup query = search_tool::make_lookup(request);
-    const search_tool::lookup_result found = search_tool::run_lookup(whole, query, request.category);
-    ASSERT_EQ(found.rows.rows.size(), 9001U);
+    const search_tool::lookup_result looked_up = search_tool::run_lookup(whole, query, request.category);
+    ASSERT_EQ(looked_up.found.rows.size(), 9001U);
     lexicon::span_finder no_finder;
 
     const struct
@@ -617,10 +619,10 @@ TEST(formats_test, a_large_result_written_in_pieces_is_the_whole_text)
         texts options;
         std::string whole_text;
     } cases[] = {
-        {{}, search_tool::lay_out_entries(found.rows, found.searched, no_finder, query.form, {})},
-        {{"--format", "json"}, search_tool::json_text(found.rows)},
-        {{"--format", "tsv"}, search_tool::tsv_text(found.rows)},
-        {{"--format", "csv"}, search_tool::csv_text(found.rows)},
+        {{}, search_tool::lay_out_entries(looked_up.found, looked_up.searched, no_finder, query.form, {})},
+        {{"--format", "json"}, search_tool::json_text(looked_up.found)},
+        {{"--format", "tsv"}, search_tool::tsv_text(looked_up.found)},
+        {{"--format", "csv"}, search_tool::csv_text(looked_up.found)},
     };
 
     for (const auto &[options, whole_text] : cases) {

@@ -4,6 +4,8 @@
 #include "lexicon/reading/csv_reader.h"
 #include "lexicon/reading/load.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/csv_reader_testing.h"
+#include "lexicon/testing/search_testing.h"
 #include "search_tool/arguments.h"
 #include "search_tool/formats.h"
 #include "search_tool/lexicon_folder.h"
@@ -55,7 +57,7 @@ TEST_P(arguments_test, sets_aside_the_query_words)
     const parsed_arguments parsed = parse_arguments(GetParam().arguments);
     ASSERT_TRUE(parsed.request) << parsed.error;
     EXPECT_EQ(parsed.request->query, GetParam().query);
-    EXPECT_EQ(parsed.request->category, GetParam().category);
+    EXPECT_EQ(parsed.request->category, lexicon::category_named(GetParam().category));
     EXPECT_EQ(parsed.request->way, GetParam().way);
     EXPECT_EQ(parsed.request->format, GetParam().format);
 }
@@ -525,7 +527,7 @@ TEST_P(hint_test, says_what_would_find_entries)
         {}};
     const search_request request = *parse_arguments(GetParam().arguments).request;
     const lookup search = make_lookup(request);
-    const std::size_t rows = run_lookup(lexicon, search, request.category).rows.rows.size();
+    const std::size_t rows = run_lookup(lexicon, search, request.category).found.rows.size();
     EXPECT_EQ(rows, GetParam().rows);
     if (rows == 0) {
         EXPECT_EQ(nothing_found_hint(lexicon, request, search).value_or(""), GetParam().hint);
@@ -572,12 +574,12 @@ TEST(wide_lexicon_test, finds_and_draws_a_match_among_many_columns)
     const search_request request = *parse_arguments(texts {"water"}).request;
     const lookup search = make_lookup(request);
     const lookup_result result = run_lookup(lexicon, search, request.category);
-    ASSERT_EQ(result.rows.rows.size(), 1U);
+    ASSERT_EQ(result.found.rows.size(), 1U);
     EXPECT_EQ(result.searched.size(), count - 1);
     lexicon::span_finder finder = lexicon::make_span_finder(search.compared_query);
     layout_options options;
     options.escapes = true;
-    EXPECT_EQ(lay_out_entries(result.rows, result.searched, finder, search.form, options),
+    EXPECT_EQ(lay_out_entries(result.found, result.searched, finder, search.form, options),
         "\x1b[1m-L-\x1b[22m\n  Meaning " + std::to_string(count - 1) + ": \x1b[7mWater\x1b[27m\n");
 }
 
@@ -591,7 +593,7 @@ TEST(hint_test, a_column_searched_without_marks_is_searched_with_them_after)
     for (const texts &arguments : {texts {"--ignore-marks", "--forms", "ňv"}, texts {"--forms", "ňv"}}) {
         const search_request request = *parse_arguments(arguments).request;
         const lookup_result result = run_lookup(lexicon, make_lookup(request), request.category);
-        EXPECT_EQ(result.rows.rows.size(), request.ignore_marks ? 2U : 1U)
+        EXPECT_EQ(result.found.rows.size(), request.ignore_marks ? 2U : 1U)
             << testing::PrintToString(arguments);
     }
 }
@@ -639,7 +641,7 @@ TEST(lookup_while_reading_test, finds_what_the_whole_tables_find)
             const std::optional<read_lookup> batched = lookup_while_reading(folder, request, search, found);
             ASSERT_TRUE(batched) << testing::PrintToString(arguments) << " in " << folder;
             EXPECT_EQ(batched->result.searched, expected.searched) << testing::PrintToString(arguments);
-            EXPECT_EQ(csv_text(batched->result.rows), csv_text(expected.rows))
+            EXPECT_EQ(csv_text(batched->result.found), csv_text(expected.found))
                 << testing::PrintToString(arguments);
         }
     }
@@ -687,9 +689,9 @@ TEST(lookup_while_reading_test, gives_the_hint_that_the_whole_tables_give)
         }
         ASSERT_TRUE(batched) << testing::PrintToString(arguments);
         const lookup_result expected = run_lookup(whole, search, request.category);
-        ASSERT_TRUE(expected.rows.rows.empty()) << testing::PrintToString(arguments);
-        EXPECT_TRUE(batched->result.rows.rows.empty()) << testing::PrintToString(arguments);
-        EXPECT_EQ(tsv_text(batched->result.rows), tsv_text(expected.rows))
+        ASSERT_TRUE(expected.found.rows.empty()) << testing::PrintToString(arguments);
+        EXPECT_TRUE(batched->result.found.rows.empty()) << testing::PrintToString(arguments);
+        EXPECT_EQ(tsv_text(batched->result.found), tsv_text(expected.found))
             << testing::PrintToString(arguments);
         EXPECT_EQ(batched->hint, nothing_found_hint(whole, request, search))
             << testing::PrintToString(arguments);
@@ -727,7 +729,7 @@ TEST(lookup_while_reading_test, counts_without_marks_on_both_sides)
         lexicon_in_use found;
         const std::optional<read_lookup> batched = lookup_while_reading(scratch.path, request, search, found);
         ASSERT_TRUE(batched) << testing::PrintToString(arguments);
-        EXPECT_TRUE(batched->result.rows.rows.empty()) << testing::PrintToString(arguments);
+        EXPECT_TRUE(batched->result.found.rows.empty()) << testing::PrintToString(arguments);
         EXPECT_EQ(batched->hint, nothing_found_hint(whole, request, search))
             << testing::PrintToString(arguments);
         EXPECT_EQ(batched->hint.value_or(""), hint) << testing::PrintToString(arguments);
@@ -849,9 +851,9 @@ TEST(lookup_while_reading_test, every_lexicon_shape_is_read_in_batches)
             ASSERT_FALSE(batched->search_failure) << where;
             EXPECT_EQ(batched->result.searched, expected.searched) << where;
             // Compared whole, reported by their number: the rows are thousands.
-            EXPECT_EQ(batched->result.rows.rows.size(), expected.rows.rows.size()) << where;
-            EXPECT_TRUE(csv_text(batched->result.rows) == csv_text(expected.rows)) << where;
-            if (expected.rows.rows.empty()) {
+            EXPECT_EQ(batched->result.found.rows.size(), expected.found.rows.size()) << where;
+            EXPECT_TRUE(csv_text(batched->result.found) == csv_text(expected.found)) << where;
+            if (expected.found.rows.empty()) {
                 EXPECT_EQ(batched->hint, nothing_found_hint(whole, request, search)) << where;
             }
         }

@@ -4,6 +4,7 @@
 
 #include "lexicon/reading/csv_quoting.h"
 #include "lexicon/reading/csv_reader.h"
+#include "lexicon/testing/csv_reader_testing.h"
 
 namespace test_support {
 

@@ -6,7 +6,15 @@
 #include <QApplication>
 #include <QTest>
 
+#include <future>
+
 namespace test_support {
+
+ui::start_result load_at_start(const std::filesystem::path &folder)
+{
+    std::future<lexicon::load_result> loading = ui::start_loading(folder);
+    return ui::finish_loading(loading);
+}
 
 box_catcher::box_catcher()
 {

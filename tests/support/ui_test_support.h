@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ui/startup.h"
+
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -10,12 +12,17 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <vector>
 
 namespace test_support {
+
+// The program's start without the window built meanwhile: ui::start_loading and ui::finish_loading, one
+// after the other.
+ui::start_result load_at_start(const std::filesystem::path &folder);
 
 // What a person saw in one modal box before closing it.
 struct box_record

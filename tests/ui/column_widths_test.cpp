@@ -3,6 +3,8 @@
 #include "lexicon/reading/csv_reader.h"
 #include "lexicon/reading/load.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/csv_reader_testing.h"
+#include "lexicon/testing/search_testing.h"
 #include "tests/support/case_name.h"
 #include "ui/column_widths.h"
 #include "ui/fonts.h"

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/reading/csv_reader.h"
 #include "lexicon/reading/load.h"
+#include "lexicon/testing/csv_reader_testing.h"
 #include "tests/support/ui_test_support.h"
 #include "tests/support/window_driver.h"
 #include "ui/cell_painting.h"

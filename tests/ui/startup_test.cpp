@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 #include "lexicon/reading/load.h"
 #include "lexicon/search/search.h"
+#include "lexicon/testing/search_testing.h"
 #include "tests/support/startup_fixtures.h"
 #include "tests/support/ui_test_support.h"
 #include "ui/startup.h"
@@ -66,7 +67,7 @@ void startup_test::load_at_start()
 
     box_catcher catcher;
     cerr_capture errors;
-    const ui::start_result started = ui::load_at_start(work.path().toStdString());
+    const ui::start_result started = test_support::load_at_start(work.path().toStdString());
     const std::optional<lexicon::loaded_lexicon> &tables = started.tables;
     QCOMPARE(started.exit_status, exit_status);
 
