@@ -409,19 +409,19 @@ class Composer:
         # Vr
         if shortcut:
             vr = ""
-            function, spec, context = "STA", "BSC", "EXS"
+            function, specification_value, context = "STA", "BSC", "EXS"
             if root_mode == "affix":
                 return None
         elif root_mode == "affix":
             ctx = rng.randrange(1, 5)
             root_degree = rng.randrange(1, 10)
             vr = vowel(ctx, root_degree, cr)
-            spec = None
+            specification_value = None
             context = CONTEXTS[ctx - 1]
         else:
             ctx = rng.randrange(1, 5)
             d = self.pick(list(VR_DEGREE))
-            function, spec = VR_DEGREE[d]
+            function, specification_value = VR_DEGREE[d]
             context = CONTEXTS[ctx - 1]
             vr = vowel(ctx, d, cr)
 
@@ -602,7 +602,7 @@ class Composer:
             case_scope = CASE_SCOPES[cn_index]
         slots = {"relation": relation, "concatenation": concat, "stem": stem, "version": version, "root": root,
                  "root_type": root_mode, "root_degree": root_degree if root_mode == "affix" else None,
-                 "function": function, "specification": spec, "context": context,
+                 "function": function, "specification": specification_value, "context": context,
                  "affixes": affixes_v + affixes_vii}
         slots.update(ca_values)
         slots.update(slot8)
@@ -661,10 +661,10 @@ class Composer:
         epenthetic = "ë" if len(c1) > 1 else ""
         ci = rng.randrange(36)
         s, d, _ = case_vowel(ci)
-        spec_form, spec = self.pick([("x", "BSC"), ("xt", "CTE"), ("xp", "CSV"), ("xx", "OBJ")])
-        word = epenthetic + c1 + vowel(s, d, c1) + spec_form
+        specification_form, specification_value = self.pick([("x", "BSC"), ("xt", "CTE"), ("xp", "CSV"), ("xx", "OBJ")])
+        word = epenthetic + c1 + vowel(s, d, c1) + specification_form
         affixes = []
-        prev = spec_form
+        prev = specification_form
         for _ in range(self.pick([0, 1, 1, 2])):
             v, deg, t = self.vx(before=prev)
             cs = self.pick(self.affixes)
@@ -686,7 +686,7 @@ class Composer:
             essence = "RPV"
         slots = {"referents": refs, "suppletive_type": None, "perspective": "M", "essence": essence,
                  "case": CASES[ci], "case2": case2, "referents2": None, "perspective2": None,
-                 "specification": spec, "affixes": affixes}
+                 "specification": specification_value, "affixes": affixes}
         return word, {"word": word, "kind": "referential", "slots": slots}
 
     # adjuncts
