@@ -5,6 +5,7 @@
 // and gloss-dark-scaleN.png, and the Entry Details of that word's first affix beside each as
 // gloss-light-details-scaleN.png. The scale comes from QT_SCALE_FACTOR.
 // Run by hand: gloss_window_shots LEXICON_DIR OUT_DIR [TEXT]
+#include "bench/dark_palette.h"
 #include "gloss_window/gloss_window.h"
 #include "lexicon/search/search.h"
 #include "ui/details_window.h"
@@ -21,35 +22,6 @@
 #include <cstdio>
 
 namespace {
-
-// The same dark palette as window_shots': light text on dark grey, a blue highlight.
-QPalette dark_palette()
-{
-    QPalette palette;
-    const QColor window(0x2d, 0x2d, 0x2d);
-    const QColor base(0x1e, 0x1e, 0x1e);
-    const QColor text(0xe6, 0xe6, 0xe6);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, window);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::ToolTipBase, base);
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90));
-    palette.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Light, QColor(0x45, 0x45, 0x45));
-    palette.setColor(QPalette::Midlight, QColor(0x3a, 0x3a, 0x3a));
-    palette.setColor(QPalette::Mid, QColor(0x25, 0x25, 0x25));
-    palette.setColor(QPalette::Dark, QColor(0x1a, 0x1a, 0x1a));
-    palette.setColor(QPalette::Shadow, Qt::black);
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    return palette;
-}
 
 void settle()
 {
@@ -84,7 +56,7 @@ int main(int argc, char **argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QPalette light = QApplication::palette();
     for (const bool dark : {false, true}) {
-        QApplication::setPalette(dark ? dark_palette() : light);
+        QApplication::setPalette(dark ? bench::dark_palette() : light);
         gloss_window::gloss_window window;
         window.set_lexicon(*loaded.tables);
         window.show();

@@ -5,6 +5,7 @@
 // each search into it as a person would, and saves the window as drawn. The scale comes from
 // QT_SCALE_FACTOR. After `water` it saves the window scrolled to the last row too, and opens the first
 // row's details window and saves it with its highlights. Run by hand: window_shots LEXICON_DIR OUT_DIR
+#include "bench/dark_palette.h"
 #include "lexicon/reading/load.h"
 #include "ui/main_window.h"
 
@@ -20,35 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-// A dark palette of the kind desktops ship: light text on dark grey, a blue highlight.
-QPalette dark_palette()
-{
-    QPalette palette;
-    const QColor window(0x2d, 0x2d, 0x2d);
-    const QColor base(0x1e, 0x1e, 0x1e);
-    const QColor text(0xe6, 0xe6, 0xe6);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, window);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::ToolTipBase, base);
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90));
-    palette.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Light, QColor(0x45, 0x45, 0x45));
-    palette.setColor(QPalette::Midlight, QColor(0x3a, 0x3a, 0x3a));
-    palette.setColor(QPalette::Mid, QColor(0x25, 0x25, 0x25));
-    palette.setColor(QPalette::Dark, QColor(0x1a, 0x1a, 0x1a));
-    palette.setColor(QPalette::Shadow, Qt::black);
-    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    return palette;
-}
 
 struct shot
 {
@@ -127,7 +99,7 @@ int main(int argc, char **argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QPalette light = QApplication::palette();
     for (const bool dark : {false, true}) {
-        QApplication::setPalette(dark ? dark_palette() : light);
+        QApplication::setPalette(dark ? bench::dark_palette() : light);
         ui::main_window window(*loaded.tables);
         window.show();
         for (const QSize size : sizes) {

@@ -47,7 +47,7 @@ namespace {
         std::size_t size = 16;
         while (size < 2 * table.row_count)
             size *= 2;
-        rows.slots.assign(size, 0);
+        rows.places.assign(size, 0);
         std::string key;
         for (std::size_t row = 0; row < table.row_count; ++row) {
             ithkuil_key(key, cell_text(table, row, column));
@@ -521,25 +521,25 @@ word_lexicon index_lexicon(const lexicon_table &roots, const lexicon_table &affi
 
 void key_rows::add(std::string_view key, std::uint32_t row)
 {
-    if (slots.empty() || find(key) >= 0)
+    if (places.empty() || find(key) >= 0)
         return;
-    const std::size_t mask = slots.size() - 1;
+    const std::size_t mask = places.size() - 1;
     std::size_t at = static_cast<std::size_t>(key_hash(key)) & mask;
-    while (slots[at] != 0)
+    while (places[at] != 0)
         at = (at + 1) & mask;
     keys.append(key);
     key_ends.push_back(static_cast<std::uint32_t>(keys.size()));
     rows.push_back(row);
-    slots[at] = static_cast<std::uint32_t>(rows.size());
+    places[at] = static_cast<std::uint32_t>(rows.size());
 }
 
 std::int64_t key_rows::find(std::string_view key) const
 {
-    if (slots.empty())
+    if (places.empty())
         return -1;
-    const std::size_t mask = slots.size() - 1;
+    const std::size_t mask = places.size() - 1;
     for (std::size_t at = static_cast<std::size_t>(key_hash(key)) & mask;; at = (at + 1) & mask) {
-        const std::uint32_t entry = slots[at];
+        const std::uint32_t entry = places[at];
         if (entry == 0)
             return -1;
         const std::uint32_t end = key_ends[entry - 1];

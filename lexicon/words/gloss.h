@@ -21,7 +21,8 @@ struct key_rows
     std::string keys; ///< every key, back to back
     std::vector<std::uint32_t> key_ends; ///< where entry i's key ends in keys
     std::vector<std::uint32_t> rows; ///< entry i's row
-    std::vector<std::uint32_t> slots; ///< entry index + 1, or 0 where free; a power of two long
+    // Not "slots": the toolkit defines that word as a macro, and its windows include this header.
+    std::vector<std::uint32_t> places; ///< entry index + 1, or 0 where free; a power of two long
 
     /// Adds key for row unless the key is there already (the first row of a form wins).
     void add(std::string_view key, std::uint32_t row);
